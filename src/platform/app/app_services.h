@@ -1,0 +1,51 @@
+#pragma once
+// What the frame loop hands every controller: the log, the game's dice, the
+// way to ask for the application to end, and the one door to the web.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/app/log.h"
+#include "platform/app/notice.h"
+#include "platform/app/random.h"
+
+namespace meadow {
+
+// The backend's way to show a web page; returns whether it managed to.
+using UrlOpener = std::function<bool(const std::string&)>;
+
+class AppServices {
+public:
+    // Without an opener (a headless run, a kiosk) no web page can be shown.
+    AppServices(Log& log, std::uint64_t seed, UrlOpener opener = {});
+    AppServices(const AppServices&) = delete;
+    AppServices& operator=(const AppServices&) = delete;
+
+    Log& log() { return log_; }
+    Random& random() { return random_; }
+
+    // Controllers subscribe to save or tidy up before the application ends.
+    Notice<>& quit_notice() { return quit_notice_; }
+    // Asks the frame loop to stop at the end of this frame.
+    void RequestQuit();
+    bool quit_requested() const { return quit_requested_; }
+    // Called by the frame loop as the application ends; listeners hear it once
+    // even if the loop ends along two paths.
+    void SendQuitNotice();
+
+    // Opens only addresses that pass IsSafeWebAddress; false when refused or
+    // when the backend could not open it.
+    bool OpenWebAddress(std::string_view address);
+
+private:
+    Log& log_;
+    Random random_;
+    UrlOpener opener_;
+    Notice<> quit_notice_;
+    bool quit_requested_ = false;
+    bool quit_notice_sent_ = false;
+};
+
+}  // namespace meadow

@@ -1,0 +1,145 @@
+#include "platform/engine/engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/app/app_services.h"
+#include "platform/engine/renderer.h"
+#include "platform/store/settings_store.h"
+
+namespace meadow {
+
+Engine::Engine(EngineServices services, Camera camera)
+    : services_(services),
+      camera_(camera),
+      scheduler_(clock_, services.log),
+      tweens_(clock_),
+      scenes_(*this, services.scenes, services.log) {}
+
+Engine::~Engine() = default;
+
+// The frame. This is the one place that fixes the order of a frame:
+//  1. a pending scene load (built, old scene removed, creation steps,
+//     scene-loaded notice, start steps);
+//  2. input: each tap goes to the topmost shown image under it, and runs
+//     that object's button command if the button is enabled;
+//  3. the clock advances by dt; delayed removals that are due happen, then
+//     the sequences whose waits are due resume;
+//  4. tweens advance;
+//  5. the scene is drawn, then the drawing passes (the fade's cover);
+//  6. sequences waiting for the end of the frame resume.
+// Removed objects are freed last, when no game code is running.
+void Engine::Step(double dt) {
+    scenes_.ApplyPendingLoad();
+    DeliverInput();
+    clock_.Advance(dt);
+    scenes_.ProcessDelayedDestroys();
+    scheduler_.ResumeDueWaits();
+    tweens_.Advance();
+    Draw();
+    scheduler_.ResumeEndOfFrame();
+    scenes_.CollectDestroyed();
+    ++frame_count_;
+}
+
+void Engine::QueueTap(ScreenPoint point) { pending_taps_.push_back(point); }
+
+namespace {
+
+bool ImageContains(const SceneObject& object, const Image& image, Vec3 world_point) {
+    const Transform2D world = object.world_transform();
+    if (std::fabs(world.scale.x) < 1e-6f || std::fabs(world.scale.y) < 1e-6f) return false;
+    const Vec3 local = world.Unapply(world_point);
+    return std::fabs(local.x) <= image.DrawWidth() * 0.5f && std::fabs(local.y) <= image.DrawHeight() * 0.5f;
+}
+
+// Visits active objects in drawing order, skipping inactive subtrees.
+template <class F>
+void VisitDrawn(SceneObject& object, F&& visit) {
+    if (!object.active_self()) return;
+    visit(object);
+    for (std::size_t i = 0; i < object.child_count(); ++i) VisitDrawn(*object.child(i), visit);
+}
+
+}  // namespace
+
+SceneObject* Engine::HitTest(ScreenPoint point) const {
+    const Vec3 world_point = camera_.ScreenToWorld(point);
+    SceneObject* topmost = nullptr;
+    for (SceneObject* root : scenes_.roots())
+        VisitDrawn(*root, [&](SceneObject& o) {
+            if (o.image && o.image->shown && o.image->catches_taps && ImageContains(o, *o.image, world_point))
+                topmost = &o;
+        });
+    return topmost;
+}
+
+void Engine::DeliverInput() {
+    last_tapped_.clear();
+    const std::vector<ScreenPoint> taps = std::exchange(pending_taps_, {});
+    for (ScreenPoint tap : taps) {
+        SceneObject* hit = HitTest(tap);
+        if (!hit || !hit->button || !hit->button->enabled || !hit->button->on_tap) continue;
+        // Two fingers on one button in the same frame press it once.
+        const bool already = std::any_of(last_tapped_.begin(), last_tapped_.end(),
+                                         [&](const ObjectRef& r) { return r.Refers(hit); });
+        if (already) continue;
+        last_tapped_.push_back(hit->ref());
+        auto command = hit->button->on_tap;  // the command may replace the button
+        command();
+    }
+}
+
+void Engine::Draw() {
+    Renderer& renderer = services_.renderer;
+    renderer.set_tint(kWhite);
+    renderer.BeginFrame(camera_);
+    for (SceneObject* root : scenes_.roots())
+        VisitDrawn(*root, [&](SceneObject& o) {
+            if (!o.image && !o.text) return;
+            const Transform2D world = o.world_transform();
+            if (o.image && o.image->shown) renderer.DrawImage(*o.image, world);
+            if (o.text && !o.text->text.empty()) renderer.DrawText(*o.text, world);
+        });
+    for (Controller* c : scenes_.controllers())
+        if (!c->object().destroyed() && c->object().active_in_hierarchy()) c->OnDrawPass(renderer);
+    renderer.EndFrame();
+}
+
+void Engine::FireTrigger(SceneObject& object, std::string_view trigger) {
+    if (!object.animator) {
+        log().Warning("object \"" + object.name() + "\" has no animation for trigger \"" + std::string(trigger) + "\"");
+        return;
+    }
+    auto it = object.animator->triggers.find(std::string(trigger));
+    if (it == object.animator->triggers.end()) {
+        log().Warning("object \"" + object.name() + "\" has no animation trigger \"" + std::string(trigger) + "\"");
+        return;
+    }
+    for (const AnimationTrack& track : it->second) {
+        SceneObject* target = track.target.empty() ? &object : object.FindDescendant(track.target);
+        if (!target) {
+            log().Warning("animation \"" + std::string(trigger) + "\" of \"" + object.name() +
+                          "\" names a missing object \"" + track.target + "\"");
+            continue;
+        }
+        const TweenOptions options{track.duration, track.ease, track.delay};
+        const bool to = track.mode == AnimationTrack::Mode::To;
+        if (track.property == AnimationTrack::Property::Position) {
+            const Vec3 value = track.relative ? target->world_position() + track.value : track.value;
+            to ? tweens_.MoveTo(*target, value, options) : tweens_.MoveFrom(*target, value, options);
+        } else {
+            to ? tweens_.ScaleTo(*target, track.value, options) : tweens_.ScaleFrom(*target, track.value, options);
+        }
+    }
+}
+
+void Engine::Shutdown() {
+    if (shut_down_) return;
+    shut_down_ = true;
+    services_.app.SendQuitNotice();
+    services_.store.Commit();
+}
+
+}  // namespace meadow

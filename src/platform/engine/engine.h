@@ -1,0 +1,93 @@
+#pragma once
+// The engine: one frame loop on one thread. A backend (the SDL window or the
+// headless driver) calls Step(dt) once per frame with the frame time.
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/app/log.h"
+#include "platform/engine/camera.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/sequence/clock.h"
+#include "platform/sequence/scheduler.h"
+#include "platform/tween/tween_engine.h"
+
+namespace meadow {
+
+class AppServices;
+class ControllerRegistry;
+class Mixer;
+class Renderer;
+class SettingsStore;
+
+// What the backend lends the engine; all of it outlives the engine.
+struct EngineServices {
+    Log& log;
+    Mixer& mixer;
+    Renderer& renderer;
+    SettingsStore& store;
+    AppServices& app;
+    SceneSource& scenes;
+    const ControllerRegistry& controllers;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineServices services, Camera camera = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // Runs one frame.
+    void Step(double dt);
+
+    // A finger or the mouse pressed here; delivered in the next frame.
+    void QueueTap(ScreenPoint point);
+    // The object whose shown image is topmost under the point, if any.
+    SceneObject* HitTest(ScreenPoint point) const;
+    // Objects whose button commands ran from taps in the last frame.
+    const std::vector<ObjectRef>& last_tapped() const { return last_tapped_; }
+
+    // Starts the tweens of an animation trigger ("OpenSettings").
+    void FireTrigger(SceneObject& object, std::string_view trigger);
+
+    // The application is ending: sends the quit notice (once), then commits
+    // the settings store.
+    void Shutdown();
+
+    Clock& clock() { return clock_; }
+    const Clock& clock() const { return clock_; }
+    Scheduler& scheduler() { return scheduler_; }
+    TweenEngine& tweens() { return tweens_; }
+    SceneManager& scenes() { return scenes_; }
+    const SceneManager& scenes() const { return scenes_; }
+    Camera& camera() { return camera_; }
+    const Camera& camera() const { return camera_; }
+    Log& log() { return services_.log; }
+    Mixer& mixer() { return services_.mixer; }
+    Renderer& renderer() { return services_.renderer; }
+    SettingsStore& store() { return services_.store; }
+    AppServices& app() { return services_.app; }
+    const ControllerRegistry& controller_types() { return services_.controllers; }
+    std::uint64_t frame_count() const { return frame_count_; }
+
+private:
+    void DeliverInput();
+    void Draw();
+
+    EngineServices services_;
+    Camera camera_;
+    Clock clock_;
+    // Declared before the scene manager: controllers end their sequences
+    // and tweens while the scenes are torn down.
+    Scheduler scheduler_;
+    TweenEngine tweens_;
+    SceneManager scenes_;
+    std::vector<ScreenPoint> pending_taps_;
+    std::vector<ObjectRef> last_tapped_;
+    std::uint64_t frame_count_ = 0;
+    bool shut_down_ = false;
+};
+
+}  // namespace meadow

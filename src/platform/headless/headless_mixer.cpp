@@ -1,0 +1,111 @@
+#include "platform/headless/headless_mixer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace meadow {
+
+HeadlessMixer::HeadlessMixer(Clock clock, Log& log) : clock_(std::move(clock)), log_(log) {
+    if (!clock_) {
+        log_.Error("HeadlessMixer: no clock given; audio time stays at 0");
+        clock_ = [] { return 0.0; };
+    }
+}
+
+Mixer::Channel HeadlessMixer::OpenChannel() {
+    // Ids are never reused, so a source that outlived its channel cannot
+    // disturb a newer one.
+    Channel channel = next_channel_++;
+    channels_.emplace(channel, ChannelState{});
+    return channel;
+}
+
+void HeadlessMixer::CloseChannel(Channel channel) {
+    if (channels_.erase(channel) == 0)
+        log_.Warning("HeadlessMixer: close of unknown channel " + std::to_string(channel));
+}
+
+void HeadlessMixer::Play(Channel channel, const ClipRef& clip, float volume, bool loop) {
+    ChannelState* state = Find(channel, "play on");
+    if (!state) return;
+    if (!clip) {
+        log_.Warning("HeadlessMixer: play without a clip on channel " + std::to_string(channel));
+        return;
+    }
+    if (!(clip->duration_seconds >= 0))
+        log_.Warning("HeadlessMixer: clip '" + clip->name +
+                     "' has a bad duration; it counts as finished at once");
+    state->clip = clip;
+    state->start_time = clock_();
+    state->volume = CheckedVolume(volume);
+    state->loop = loop;
+    record_.push_back(
+        {state->start_time, channel, state->name, clip->name, state->volume, loop});
+}
+
+void HeadlessMixer::Stop(Channel channel) {
+    if (ChannelState* state = Find(channel, "stop of")) state->clip = nullptr;
+}
+
+void HeadlessMixer::SetVolume(Channel channel, float volume) {
+    if (ChannelState* state = Find(channel, "volume on")) state->volume = CheckedVolume(volume);
+}
+
+bool HeadlessMixer::IsPlaying(Channel channel) const {
+    const ChannelState* state = Find(channel, "query of");
+    if (!state || !state->clip) return false;
+    double duration = state->clip->duration_seconds;
+    // An empty (or broken) clip ends as it starts, looping or not.
+    if (!(duration > 0)) return false;
+    if (state->loop) return true;
+    return clock_() < state->start_time + duration;
+}
+
+void HeadlessMixer::NameChannel(Channel channel, std::string name) {
+    if (ChannelState* state = Find(channel, "naming of")) state->name = std::move(name);
+}
+
+float HeadlessMixer::CurrentVolume(Channel channel) const {
+    const ChannelState* state = Find(channel, "volume query of");
+    return state ? state->volume : 0.0f;
+}
+
+std::vector<std::string> HeadlessMixer::ClipsHeard(std::string_view source_name) const {
+    std::vector<std::string> clips;
+    for (const AudioStart& start : record_)
+        if (start.source_name == source_name) clips.push_back(start.clip);
+    return clips;
+}
+
+HeadlessMixer::ChannelState* HeadlessMixer::Find(Channel channel, std::string_view action) {
+    auto it = channels_.find(channel);
+    if (it != channels_.end()) return &it->second;
+    WarnUnknown(channel, action);
+    return nullptr;
+}
+
+const HeadlessMixer::ChannelState* HeadlessMixer::Find(Channel channel,
+                                                       std::string_view action) const {
+    auto it = channels_.find(channel);
+    if (it != channels_.end()) return &it->second;
+    WarnUnknown(channel, action);
+    return nullptr;
+}
+
+void HeadlessMixer::WarnUnknown(Channel channel, std::string_view action) const {
+    log_.Warning("HeadlessMixer: " + std::string(action) + " unknown channel " +
+                 std::to_string(channel));
+}
+
+float HeadlessMixer::CheckedVolume(float volume) const {
+    if (std::isnan(volume)) {
+        log_.Warning("HeadlessMixer: volume is not a number; using 0");
+        return 0.0f;
+    }
+    if (volume < 0.0f || volume > 1.0f)
+        log_.Warning("HeadlessMixer: volume " + std::to_string(volume) + " clamped to 0..1");
+    return std::clamp(volume, 0.0f, 1.0f);
+}
+
+}  // namespace meadow

@@ -1,0 +1,71 @@
+#pragma once
+// The mixer of the headless game and of tests: it plays nothing, but keeps
+// time on the engine's virtual clock and writes down every sound started,
+// so a test can ask what a child would have heard and when.
+
+#include "platform/app/log.h"
+#include "platform/audio/mixer.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace meadow {
+
+struct AudioStart {
+    double time = 0;
+    Mixer::Channel channel = 0;
+    std::string source_name;
+    std::string clip;
+    float volume = 0;
+    bool loop = false;
+};
+
+class HeadlessMixer : public Mixer {
+public:
+    using Clock = std::function<double()>;  // virtual time in seconds
+
+    HeadlessMixer(Clock clock, Log& log);
+
+    Channel OpenChannel() override;
+    void CloseChannel(Channel channel) override;
+    void Play(Channel channel, const ClipRef& clip, float volume, bool loop) override;
+    void Stop(Channel channel) override;
+    void SetVolume(Channel channel, float volume) override;
+    bool IsPlaying(Channel channel) const override;
+
+    // The engine names a channel after the object carrying its source
+    // ("BgMusic", "ObjectAudio"), so the record reads like the scene.
+    void NameChannel(Channel channel, std::string name) override;
+    float CurrentVolume(Channel channel) const;
+
+    // Volume changes are not starts and are not recorded.
+    const std::vector<AudioStart>& record() const { return record_; }
+    void ClearRecord() { record_.clear(); }
+    // Clip names started on the named channel(s), oldest first.
+    std::vector<std::string> ClipsHeard(std::string_view source_name) const;
+
+private:
+    struct ChannelState {
+        std::string name;
+        ClipRef clip;  // null when stopped
+        double start_time = 0;
+        float volume = 1.0f;
+        bool loop = false;
+    };
+
+    ChannelState* Find(Channel channel, std::string_view action);
+    const ChannelState* Find(Channel channel, std::string_view action) const;
+    void WarnUnknown(Channel channel, std::string_view action) const;
+    float CheckedVolume(float volume) const;
+
+    Clock clock_;
+    Log& log_;
+    std::map<Channel, ChannelState> channels_;
+    Channel next_channel_ = 1;
+    std::vector<AudioStart> record_;
+};
+
+}  // namespace meadow

@@ -1,0 +1,25 @@
+#include "platform/headless/recording_renderer.h"
+
+#include <algorithm>
+
+namespace meadow {
+
+Color RecordingRenderer::Fill::visible() const {
+    return {color.r * tint.r, color.g * tint.g, color.b * tint.b, std::clamp(color.a * tint.a, 0.f, 1.f)};
+}
+
+void RecordingRenderer::BeginFrame(const Camera&) {
+    images_.clear();
+    texts_.clear();
+    fills_.clear();
+}
+
+void RecordingRenderer::DrawImage(const Image& image, const Transform2D& world) {
+    images_.push_back({image.picture_name(), world, image.color});
+}
+
+void RecordingRenderer::DrawText(const TextLabel& text, const Transform2D&) { texts_.push_back(text.text); }
+
+void RecordingRenderer::FillScreen(Color color) { fills_.push_back({color, tint()}); }
+
+}  // namespace meadow

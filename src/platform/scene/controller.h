@@ -1,0 +1,55 @@
+#pragma once
+// Base of every scene controller: the game's logic attached to a scene
+// object. A controller lives exactly as long as its object; its sequences
+// and subscriptions end with it.
+
+#include <memory>
+#include <string>
+
+#include "platform/sequence/sequence.h"
+
+namespace meadow {
+
+class Engine;
+class Renderer;
+class SceneObject;
+
+class Controller {
+public:
+    virtual ~Controller();
+
+    // The creation step: runs once the whole scene is built, before the
+    // scene-loaded notice. Designer fields are filled by then.
+    virtual void OnCreate() {}
+    // The start step: runs after the scene-loaded notice.
+    virtual void Start() {}
+    // Runs when the object leaves the game, before its memory is freed:
+    // drop subscriptions and stop anything that would call back.
+    virtual void OnDestroy() {}
+    // A drawing pass over the drawn scene, once per frame while the object
+    // is active (the fade's cover).
+    virtual void OnDrawPass(Renderer&) {}
+
+    SceneObject& object() const { return *object_; }
+    Engine& engine() const { return *engine_; }
+    const std::string& type_name() const { return type_name_; }
+
+    // Runs the sequence's first step now; the scheduler keeps the rest.
+    void StartSequence(Sequence sequence);
+    void StopAllSequences();
+
+    // Expires when the controller is destroyed (for bound button commands).
+    std::weak_ptr<void> alive_token() const { return alive_; }
+
+private:
+    friend class SceneManager;
+    friend class SceneBuilder;
+    void Attach(SceneObject& object, Engine& engine, std::string type_name);
+
+    SceneObject* object_ = nullptr;
+    Engine* engine_ = nullptr;
+    std::string type_name_;
+    std::shared_ptr<char> alive_ = std::make_shared<char>(0);
+};
+
+}  // namespace meadow

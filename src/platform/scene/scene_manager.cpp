@@ -1,0 +1,207 @@
+#include "platform/scene/scene_manager.h"
+
+#include <algorithm>
+
+#include "platform/engine/engine.h"
+
+namespace meadow {
+
+SceneManager::SceneManager(Engine& engine, SceneSource& source, Log& log)
+    : engine_(engine), source_(source), log_(log), scene_(std::make_unique<Scene>("")) {}
+
+SceneManager::~SceneManager() {
+    // Controllers may look at their objects and the engine while they go:
+    // end every sequence first, then free the trees.
+    RetireRoots(scene_->roots());
+    RetireRoots(persistent_);
+    CollectDestroyed();
+}
+
+void SceneManager::RequestLoad(std::string name) {
+    if (name == pending_) return;
+    pending_ = std::move(name);
+}
+
+bool SceneManager::ApplyPendingLoad() {
+    if (pending_.empty()) return false;
+    const std::string name = std::exchange(pending_, {});
+    CollectDestroyed();
+
+    SceneBuilder builder(engine_, name);
+    std::string error;
+    if (!source_.Build(name, builder, error)) {
+        last_load_error_ = "scene \"" + name + "\" could not be loaded: " + error;
+        // A fade keeps asking for its scene each frame; say it once.
+        if (last_failed_scene_ != name) log_.Error(last_load_error_);
+        last_failed_scene_ = name;
+        return false;
+    }
+    last_failed_scene_.clear();
+    last_load_error_.clear();
+
+    RetireRoots(scene_->roots());
+    CollectDestroyed();
+    scene_ = builder.Take();
+
+    // A creation or start step may remove objects; their controllers are
+    // skipped (their memory lives until the next collection, after this).
+    const std::vector<Controller*> created = builder.controllers();
+    for (Controller* c : created)
+        if (!c->object().destroyed()) c->OnCreate();
+    scene_loaded_.Send(scene_->name());
+    for (Controller* c : created)
+        if (!c->object().destroyed()) c->Start();
+
+    for (auto& root : scene_->roots())
+        VisitTree(*root, [this](SceneObject& o) {
+            if (o.animator && !o.animator->autoplay.empty()) engine_.FireTrigger(o, o.animator->autoplay);
+        });
+    return true;
+}
+
+const std::string& SceneManager::active_scene_name() const { return scene_->name(); }
+
+SceneObject* SceneManager::Find(std::string_view name) const {
+    for (SceneObject* root : roots()) {
+        if (root->name() == name) return root;
+        if (SceneObject* found = root->FindDescendant(name)) return found;
+    }
+    return nullptr;
+}
+
+static SceneObject& RootOf(SceneObject& object) {
+    SceneObject* root = &object;
+    while (root->parent()) root = root->parent();
+    return *root;
+}
+
+void SceneManager::MakePersistent(SceneObject& object) {
+    SceneObject& root = RootOf(object);
+    auto& roots = scene_->roots();
+    auto it = std::find_if(roots.begin(), roots.end(), [&](auto& r) { return r.get() == &root; });
+    if (it == roots.end()) return;  // already persistent, or not in the game
+    persistent_.push_back(std::move(*it));
+    roots.erase(it);
+}
+
+bool SceneManager::IsPersistent(const SceneObject& object) const {
+    const SceneObject* root = &object;
+    while (root->parent()) root = root->parent();
+    return std::any_of(persistent_.begin(), persistent_.end(), [&](auto& r) { return r.get() == root; });
+}
+
+// Ends everything that lives on the tree: sequences of its controllers,
+// tweens, references. Memory stays until CollectDestroyed.
+void SceneManager::RetireTree(SceneObject& root) {
+    VisitTree(root, [this](SceneObject& o) {
+        for (std::size_t i = 0; i < o.controller_count(); ++i) {
+            Controller* c = o.controller(i);
+            c->OnDestroy();
+            engine_.scheduler().StopAll(c);
+        }
+        engine_.tweens().Kill(o);
+        o.MarkDestroyed();
+    });
+}
+
+void SceneManager::RetireRoots(std::vector<std::unique_ptr<SceneObject>>& roots) {
+    for (auto& root : roots) RetireTree(*root);
+    for (auto& root : roots) graveyard_.push_back(std::move(root));
+    roots.clear();
+}
+
+void SceneManager::ForgetRoot(SceneObject& root, std::vector<std::unique_ptr<SceneObject>>& from) {
+    auto it = std::find_if(from.begin(), from.end(), [&](auto& r) { return r.get() == &root; });
+    if (it == from.end()) return;
+    graveyard_.push_back(std::move(*it));
+    from.erase(it);
+}
+
+void SceneManager::Destroy(SceneObject& object) {
+    if (object.destroyed()) return;
+    RetireTree(object);
+    if (SceneObject* parent = object.parent()) {
+        graveyard_.push_back(parent->DetachChild(object));
+        return;
+    }
+    ForgetRoot(object, scene_->roots());
+    ForgetRoot(object, persistent_);
+}
+
+void SceneManager::DestroyAfter(SceneObject& object, double seconds) {
+    delayed_.push_back({object.ref(), engine_.clock().now() + std::max(0.0, seconds)});
+}
+
+void SceneManager::ProcessDelayedDestroys() {
+    std::vector<ObjectRef> due;
+    std::erase_if(delayed_, [&](const DelayedDestroy& d) {
+        if (!d.object) return true;
+        if (!engine_.clock().Reached(d.time)) return false;
+        due.push_back(d.object);
+        return true;
+    });
+    for (auto& ref : due)
+        if (SceneObject* o = ref.get()) Destroy(*o);
+}
+
+void SceneManager::CollectDestroyed() {
+    // Freeing may destroy controllers that remove more objects; loop until
+    // nothing is left.
+    while (!graveyard_.empty()) {
+        auto doomed = std::move(graveyard_);
+        graveyard_.clear();
+        doomed.clear();
+    }
+}
+
+SceneObject& SceneManager::CreateObject(std::string name, SceneObject* parent) {
+    auto object = std::make_unique<SceneObject>(std::move(name));
+    if (parent) return parent->AddChild(std::move(object));
+    scene_->roots().push_back(std::move(object));
+    return *scene_->roots().back();
+}
+
+SceneObject& SceneManager::Instantiate(const SceneObject& prototype, Vec3 world_position, float rotation,
+                                       SceneObject* parent) {
+    auto copy = prototype.Clone();
+    SceneObject* placed = nullptr;
+    if (parent) {
+        placed = &parent->AddChild(std::move(copy));
+    } else {
+        scene_->roots().push_back(std::move(copy));
+        placed = scene_->roots().back().get();
+    }
+    placed->set_world_position(world_position);
+    placed->set_local_rotation(rotation - (parent ? parent->world_rotation() : 0.f));
+    VisitTree(*placed, [this](SceneObject& o) {
+        if (o.animator && !o.animator->autoplay.empty()) engine_.FireTrigger(o, o.animator->autoplay);
+    });
+    return *placed;
+}
+
+Controller& SceneManager::AddController(SceneObject& object, std::unique_ptr<Controller> controller,
+                                        std::string type_name) {
+    controller->Attach(object, engine_, std::move(type_name));
+    Controller& added = object.AttachController(std::move(controller));
+    added.OnCreate();
+    if (!object.destroyed()) added.Start();
+    return added;
+}
+
+std::vector<SceneObject*> SceneManager::roots() const {
+    std::vector<SceneObject*> out;
+    for (auto& r : scene_->roots()) out.push_back(r.get());
+    for (auto& r : persistent_) out.push_back(r.get());
+    return out;
+}
+
+std::vector<Controller*> SceneManager::controllers() const {
+    std::vector<Controller*> out;
+    for (SceneObject* root : roots())
+        VisitTree(*root, [&](SceneObject& o) {
+            for (std::size_t i = 0; i < o.controller_count(); ++i) out.push_back(o.controller(i));
+        });
+    return out;
+}
+
+}  // namespace meadow

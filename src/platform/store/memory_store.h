@@ -1,0 +1,41 @@
+#pragma once
+// A store that forgets everything when it goes away, for tests of game code
+// that saves progress: it counts commits so a test can check when saving
+// happens.
+
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "platform/store/settings_store.h"
+
+namespace meadow {
+
+class MemoryStore : public SettingsStore {
+public:
+    int GetInt(std::string_view key, int defaultValue) const override {
+        auto found = values_.find(key);
+        return found == values_.end() ? defaultValue : found->second;
+    }
+
+    // Refuses invalid keys just as the file store does, so game code tested
+    // against this store behaves the same in the real game.
+    void SetInt(std::string_view key, int value) override {
+        if (IsValidSettingsKey(key)) values_.insert_or_assign(std::string(key), value);
+    }
+
+    bool Commit() override {
+        ++commit_count_;
+        return true;
+    }
+
+    bool HasKey(std::string_view key) const override { return values_.contains(key); }
+
+    int commit_count() const { return commit_count_; }
+
+private:
+    std::map<std::string, int, std::less<>> values_;
+    int commit_count_ = 0;
+};
+
+}  // namespace meadow

@@ -1,0 +1,37 @@
+#pragma once
+// Where the game keeps what must outlive a run: the child's coins and the
+// level reached in each difficulty. Values change in memory with SetInt and
+// reach the disk only on Commit, so the game decides when a save happens
+// (after a round, not every frame).
+
+#include <algorithm>
+#include <climits>
+#include <string_view>
+
+namespace meadow {
+
+static_assert(sizeof(int) * CHAR_BIT == 32, "saved values are 32-bit signed integers");
+
+// Keys are plain names such as "coins" or "level.easy", so the saved file stays
+// readable and a key can never break the line format.
+inline bool IsValidSettingsKey(std::string_view key) {
+    return !key.empty() && std::ranges::all_of(key, [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '_' || c == '.' || c == '-';
+    });
+}
+
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+
+    virtual int GetInt(std::string_view key, int defaultValue) const = 0;
+    // Changes the value in memory only. A key that is not a valid name is
+    // refused, so it can neither be read back nor saved.
+    virtual void SetInt(std::string_view key, int value) = 0;
+    // Saves everything set so far; false (after logging) when that failed.
+    virtual bool Commit() = 0;
+    virtual bool HasKey(std::string_view key) const = 0;
+};
+
+}  // namespace meadow

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Memory Meadow needs to build, test and play.
+# Safe to run again and again: when everything is already there it only asks
+# dpkg once and returns, so play.sh and test.sh can call it on every run.
+set -euo pipefail
+
+# Every Debian package the game needs. Append new needs here.
+MEADOW_DEBIAN_PACKAGES=(
+  # Build and tests
+  build-essential
+  cmake
+  ninja-build
+  pkg-config
+  libgtest-dev
+  libgmock-dev
+  libbenchmark-dev
+  nlohmann-json3-dev
+  # Window, images, text and sound
+  libsdl2-dev
+  libsdl2-image-dev
+  libsdl2-ttf-dev
+  libsdl2-mixer-dev
+  # Fonts with child-friendly letter shapes
+  fonts-sil-andika
+  fonts-quicksand
+  # Playing the real window without a screen, and preparing media
+  xvfb
+  xdotool
+  sox
+  librsvg2-bin
+)
+
+# Prints, one per line, the packages that are not fully installed.
+# One dpkg-query call for the whole list keeps the "nothing to do" case fast.
+missing_packages() {
+  local installed
+  # dpkg-query exits non-zero when some package is unknown; that is expected.
+  installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${MEADOW_DEBIAN_PACKAGES[@]}" 2>/dev/null \
+    | awk '$2 == "install" && $3 == "ok" && $4 == "installed" { sub(/:.*/, "", $1); print $1 }' \
+    || true)
+  local package
+  for package in "${MEADOW_DEBIAN_PACKAGES[@]}"; do
+    if ! grep -qxF -- "$package" <<<"$installed"; then
+      printf '%s\n' "$package"
+    fi
+  done
+}
+
+# Runs a command as root, through sudo when we are not root already.
+as_root() {
+  if [[ $EUID -eq 0 ]]; then
+    "$@"
+  elif command -v sudo >/dev/null 2>&1; then
+    sudo "$@"
+  else
+    echo "setup: root is needed to install packages, and sudo is not available; run this script as root" >&2
+    exit 1
+  fi
+}
+
+install_debian_packages() {
+  local -a missing
+  mapfile -t missing < <(missing_packages)
+  if [[ ${#missing[@]} -eq 0 ]]; then
+    echo "setup: all packages present"
+    return
+  fi
+
+  echo "setup: installing: ${missing[*]}"
+  # env carries the variable through sudo, which would otherwise drop it.
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get update
+  as_root env DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y --no-install-recommends "${missing[@]}"
+
+  mapfile -t missing < <(missing_packages)
+  if [[ ${#missing[@]} -ne 0 ]]; then
+    echo "setup: still missing after install: ${missing[*]}" >&2
+    exit 1
+  fi
+  echo "setup: all packages present"
+}
+
+install_debian_packages
