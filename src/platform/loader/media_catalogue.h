@@ -1,0 +1,52 @@
+#pragma once
+// The game's pictures and clips by id ("animal/lion", "ui/Ui_13"), read from
+// the media manifest that sits at the top of the media folder:
+//
+//   {"pictures": {"animal/lion": {"name": "lion", "file": "pictures/animal/lion.png",
+//                                 "width": 1.6, "height": 1.6}},
+//    "clips": {"ui/Ui_13": {"name": "Ui_13", "file": "sounds/ui/Ui_13.ogg", "duration": 0.21}}}
+//
+// `name` is what the game speaks or looks up (several ids may share one);
+// `file` is relative to the manifest's folder and may not leave it. Picture
+// sizes default to 1 world unit; a clip's duration to 0 seconds.
+
+#include <cstddef>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/app/log.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/scene/components.h"
+
+namespace meadow {
+
+class MediaCatalogue {
+public:
+    // Returns nothing when the manifest cannot be read or has a bad entry;
+    // `error` says which, and the same line is logged as a warning.
+    static std::optional<MediaCatalogue> FromManifestFile(const std::filesystem::path& manifest, Log& log,
+                                                          std::string& error);
+    static std::optional<MediaCatalogue> FromManifestText(std::string_view json,
+                                                          std::filesystem::path media_folder, Log& log,
+                                                          std::string& error);
+
+    // Null when the id is unknown.
+    PictureRef FindPicture(std::string_view id) const;
+    ClipRef FindClip(std::string_view id) const;
+
+    // For tests and media the game makes itself; an existing id is replaced.
+    void AddPicture(std::string id, Picture picture);
+    void AddClip(std::string id, AudioClip clip);
+
+    std::size_t picture_count() const { return pictures_.size(); }
+    std::size_t clip_count() const { return clips_.size(); }
+
+private:
+    std::map<std::string, PictureRef, std::less<>> pictures_;
+    std::map<std::string, ClipRef, std::less<>> clips_;
+};
+
+}  // namespace meadow

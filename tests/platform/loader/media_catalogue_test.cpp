@@ -1,0 +1,74 @@
+#include "platform/loader/media_catalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace meadow {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(MediaCatalogueTest, ManifestFileGivesMediaByIdWithPathsUnderItsFolder) {
+    std::string pattern = (fs::temp_directory_path() / "meadow-media-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const fs::path folder = pattern;
+    std::ofstream(folder / "media.json") << R"json({
+        "pictures": {
+            "animal/lion": {"name": "lion", "file": "pictures/animal/lion.png", "width": 1.6, "height": 1.2},
+            "toy/lion": {"name": "lion", "file": "pictures/toy/lion.png"}},
+        "clips": {"ui/Ui_13": {"name": "Ui_13", "file": "sounds/ui/Ui_13.ogg", "duration": 0.21}}})json";
+    CapturedLog captured;
+    std::string error;
+    const auto catalogue = MediaCatalogue::FromManifestFile(folder / "media.json", captured.log(), error);
+    fs::remove_all(folder);
+    ASSERT_TRUE(catalogue) << error;
+
+    EXPECT_EQ(catalogue->picture_count(), 2u);
+    const PictureRef lion = catalogue->FindPicture("animal/lion");
+    ASSERT_NE(lion, nullptr);
+    EXPECT_EQ(lion->file, (folder / "pictures/animal/lion.png").string());
+    EXPECT_FLOAT_EQ(lion->width, 1.6f);
+    EXPECT_FLOAT_EQ(lion->height, 1.2f);
+    const PictureRef toy = catalogue->FindPicture("toy/lion");
+    ASSERT_NE(toy, nullptr);
+    EXPECT_EQ(toy->name, "lion");
+    EXPECT_FLOAT_EQ(toy->width, 1);  // sizes default to one world unit
+
+    const ClipRef clip = catalogue->FindClip("ui/Ui_13");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->name, "Ui_13");
+    EXPECT_DOUBLE_EQ(clip->duration_seconds, 0.21);
+    EXPECT_EQ(clip->file, (folder / "sounds/ui/Ui_13.ogg").string());
+    EXPECT_EQ(catalogue->FindClip("ui/Ui_14"), nullptr);
+    EXPECT_EQ(catalogue->FindPicture("ui/Ui_13"), nullptr);  // ids of pictures are not ids of clips
+}
+
+TEST(MediaCatalogueTest, ABadEntryIsRefusedNamingItsIdAndLoggedAsAWarning) {
+    struct Case {
+        const char* manifest;
+        const char* says;
+    };
+    const Case cases[] = {
+        {R"({"pictures": {"up/one": {"name": "x", "file": "../secret.png"}}})", R"(picture "up/one")"},
+        {R"({"pictures": {"deep/up": {"name": "x", "file": "pictures/../../secret.png"}}})", R"(picture "deep/up")"},
+        {R"({"pictures": {"rooted": {"name": "x", "file": "/etc/secret.png"}}})", R"(picture "rooted")"},
+        {R"({"clips": {"ui/away": {"name": "x", "file": "../../sounds/a.ogg"}}})", R"(clip "ui/away")"},
+        {R"({"clips": {"ui/back": {"name": "x", "file": "a.ogg", "duration": -1}}})", R"(clip "ui/back")"},
+        {R"({"pictures": {"typo": {"name": "x", "file": "a.png", "widht": 2}}})", R"(unknown key "widht")"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.manifest);
+        CapturedLog captured;
+        std::string error;
+        EXPECT_FALSE(MediaCatalogue::FromManifestText(c.manifest, "media", captured.log(), error));
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_TRUE(captured.Contains("warning: " + error));
+    }
+}
+
+}  // namespace
+}  // namespace meadow

@@ -1,0 +1,278 @@
+#include "platform/loader/scene_file_source.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio/audio_source.h"
+#include "platform/headless/headless_driver.h"
+#include "platform/loader/media_catalogue.h"
+
+namespace meadow {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A designer-filled controller with a field of most kinds and one command.
+class Tally : public Controller {
+public:
+    int count = 0;
+    std::string title;
+    Vec3 offset;
+    SceneObject* target = nullptr;
+    std::vector<SceneObject*> cards;
+    PictureRef face;
+    ClipRef click;
+    AudioSource* voice = nullptr;
+    TemplateRef popup;
+
+    std::vector<SceneObject*>* presses = nullptr;  // set by the test once loaded
+    void Press(SceneObject* argument) {
+        if (presses) presses->push_back(argument);
+    }
+};
+
+class SceneFileSourceTest : public ::testing::Test {
+protected:
+    SceneFileSourceTest() {
+        media_.AddPicture("animal/lion", {"lion", "pictures/animal/lion.png", 1.6f, 1.6f});
+        media_.AddClip("ui/tap", {"tap", 0.2, "sounds/ui/tap.ogg"});
+        registry_.Register<Tally>("Tally", [](ControllerType::Builder<Tally>& t) {
+            t.Field("Count", &Tally::count);
+            t.Field("Title", &Tally::title);
+            t.Field("Offset", &Tally::offset);
+            t.Field("Target", &Tally::target);
+            t.Field("Cards", &Tally::cards);
+            t.Field("Face", &Tally::face);
+            t.Field("Click", &Tally::click);
+            t.Field("Voice", &Tally::voice);
+            t.Field("Popup", &Tally::popup);
+            t.Command("Press", &Tally::Press);
+        });
+    }
+
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "meadow-scenes-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+        fs::create_directory(folder_ / "templates");
+    }
+    void TearDown() override {
+        driver_.reset();
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+
+    void Write(const std::string& relative, const std::string& json) {
+        std::ofstream(folder_ / relative, std::ios::binary) << json;
+    }
+
+    HeadlessDriver& Driver() {
+        if (!driver_) {
+            source_ = std::make_unique<SceneFileSource>(folder_, media_, registry_, source_log_.log());
+            driver_ = std::make_unique<HeadlessDriver>(*source_, registry_);
+        }
+        return *driver_;
+    }
+    SceneManager& scenes() { return Driver().engine().scenes(); }
+    Tally& TallyOn(std::string_view name) {
+        SceneObject* object = Driver().Find(name);
+        EXPECT_NE(object, nullptr) << name;
+        return *object->FindController<Tally>();
+    }
+
+    fs::path folder_;
+    MediaCatalogue media_;
+    ControllerRegistry registry_;
+    CapturedLog source_log_;
+    std::unique_ptr<SceneFileSource> source_;
+    std::unique_ptr<HeadlessDriver> driver_;
+};
+
+TEST_F(SceneFileSourceTest, LoadsTheTreeItsComponentsAndControllerFields) {
+    Write("Board.json", R"json({"objects": [
+        {"name": "Board", "controllers": [{"type": "Tally", "fields": {
+            "Count": 3, "Title": "Meadow", "Offset": [1, 2],
+            "Target": "Later", "Cards": ["Row/Card", "Spare/Card"],
+            "Face": "animal/lion", "Click": "ui/tap", "Voice": "Speaker"}}]},
+        {"name": "Row", "position": [0, 1.5, 0], "children": [
+            {"name": "Card", "tag": "Closed", "active": false, "scale": [2, 2, 1], "rotation": 90,
+             "image": {"picture": "animal/lion", "color": [1, 0.5, 0], "size": [1.6, 2]},
+             "text": {"text": "Lion", "align": "left"}}]},
+        {"name": "Spare", "children": [{"name": "Card"}]},
+        {"name": "Speaker", "audio": {"clip": "ui/tap", "volume": 0.5, "loop": true}},
+        {"name": "Later"}
+    ]})json");
+    Driver().Load("Board");
+    ASSERT_EQ(scenes().active_scene_name(), "Board") << scenes().last_load_error();
+
+    SceneObject* card = Driver().Find("Row")->child(0);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->tag(), "Closed");
+    EXPECT_FALSE(card->active_self());
+    EXPECT_EQ(card->local_scale(), (Vec3{2, 2, 1}));
+    EXPECT_FLOAT_EQ(card->local_rotation(), 90);
+    EXPECT_FLOAT_EQ(card->world_position().y, 1.5f);
+    ASSERT_TRUE(card->image);
+    EXPECT_EQ(card->image->picture, media_.FindPicture("animal/lion"));
+    EXPECT_EQ(card->image->color, (Color{1, 0.5f, 0, 1}));
+    EXPECT_FLOAT_EQ(card->image->DrawHeight(), 2);
+    ASSERT_TRUE(card->text);
+    EXPECT_EQ(card->text->align, TextAlign::Left);
+
+    AudioSource* speaker = Driver().Find("Speaker")->audio();
+    ASSERT_NE(speaker, nullptr);
+    EXPECT_EQ(speaker->clip(), media_.FindClip("ui/tap"));
+    EXPECT_FLOAT_EQ(speaker->volume(), 0.5f);
+    EXPECT_TRUE(speaker->loop());
+
+    const Tally& tally = TallyOn("Board");
+    EXPECT_EQ(tally.count, 3);
+    EXPECT_EQ(tally.title, "Meadow");
+    EXPECT_EQ(tally.offset, (Vec3{1, 2, 0}));
+    EXPECT_EQ(tally.target, Driver().Find("Later"));
+    EXPECT_EQ(tally.cards, (std::vector<SceneObject*>{card, Driver().Find("Spare")->child(0)}));
+    EXPECT_EQ(tally.face, media_.FindPicture("animal/lion"));
+    EXPECT_EQ(tally.click, media_.FindClip("ui/tap"));
+    EXPECT_EQ(tally.voice, speaker);
+}
+
+TEST_F(SceneFileSourceTest, ButtonsRunTheirCommandOnTheNamedControllerUntilItIsGone) {
+    Write("Board.json", R"json({"objects": [
+        {"name": "Board", "controllers": [{"type": "Tally"}]},
+        {"name": "Bystander", "controllers": [{"type": "Tally"}]},
+        {"name": "Lion", "position": [-1, 0], "image": {"size": [1, 1]},
+         "button": {"command": "Tally.Press", "argument": "self", "on": "Board"}},
+        {"name": "Zebra", "position": [1, 0], "image": {"size": [1, 1]},
+         "button": {"command": "Tally.Press", "argument": "Lion", "on": "Board"}}
+    ]})json");
+    Write("Empty.json", R"json({"objects": []})json");
+    Driver().Load("Board");
+    ASSERT_EQ(scenes().active_scene_name(), "Board") << scenes().last_load_error();
+    std::vector<SceneObject*> presses, bystander_presses;
+    TallyOn("Board").presses = &presses;
+    TallyOn("Bystander").presses = &bystander_presses;
+    SceneObject* lion = Driver().Find("Lion");
+
+    EXPECT_TRUE(Driver().Tap("Lion"));
+    EXPECT_TRUE(Driver().Tap("Zebra"));
+    EXPECT_EQ(presses, (std::vector<SceneObject*>{lion, lion}));
+    EXPECT_TRUE(bystander_presses.empty());
+    EXPECT_EQ(lion->button->command_name, "Tally.Press");
+
+    // A copy of the command kept past its scene must not reach the freed controller.
+    const std::function<void()> kept = lion->button->on_tap;
+    Driver().Load("Empty");
+    ASSERT_EQ(scenes().active_scene_name(), "Empty");
+    kept();
+    EXPECT_EQ(presses.size(), 2u);
+}
+
+std::string Nested(int levels) {
+    std::string json;
+    for (int i = 1; i <= levels; ++i) json += R"({"name": "L)" + std::to_string(i) + R"(", "children": [)";
+    for (int i = 1; i <= levels; ++i) json += "]}";
+    return R"({"objects": [)" + json + "]}";
+}
+
+std::string BoardWith(const std::string& fields, const std::string& more_objects = "") {
+    return R"({"objects": [{"name": "Board", "controllers": [{"type": "Tally", "fields": )" + fields + "}]}" +
+           more_objects + "]}";
+}
+
+TEST_F(SceneFileSourceTest, ABrokenFileNamesItsFileAndFaultAndKeepsThePreviousScene) {
+    struct Case {
+        const char* label;
+        std::string json;
+        std::vector<std::string> says;
+        std::string scene = "Broken";
+    };
+    const std::string kSecondTally = R"(, {"name": "B", "controllers": [{"type": "Tally"}]})";
+    const std::vector<Case> cases = {
+        {"not JSON", R"({"objects": [{"name": "Card",})", {"Broken.json", "parse error"}},
+        {"unknown key", R"({"objects": [{"name": "Card", "positon": [0, 0]}]})",
+         {"Broken.json", R"(object "Card")", R"(unknown key "positon")"}},
+        {"unknown controller type", R"({"objects": [{"name": "Board", "controllers": [{"type": "Tallly"}]}]})",
+         {"Broken.json", R"(object "Board")", R"("Tallly")"}},
+        {"unknown field", BoardWith(R"({"Cout": 1})"), {"Broken.json", R"(object "Board")", R"(no field "Cout")"}},
+        {"wrong value type", BoardWith(R"({"Count": "three"})"),
+         {"Broken.json", R"(object "Board")", R"(field "Count")", "whole number"}},
+        {"missing object", BoardWith(R"({"Target": "Ghost"})"),
+         {"Broken.json", R"(object "Board")", R"(field "Target")", R"("Ghost")"}},
+        {"ambiguous name",
+         BoardWith(R"({"Target": "Twin"})", R"(, {"name": "Twin"}, {"name": "Row", "children": [{"name": "Twin"}]})"),
+         {"Broken.json", R"(object "Board")", R"(field "Target")", "ambiguous"}},
+        {"missing picture", R"({"objects": [{"name": "Card", "image": {"picture": "animal/yeti"}}]})",
+         {"Broken.json", R"(object "Card")", R"("animal/yeti")"}},
+        {"missing clip", BoardWith(R"({"Click": "ui/none"})"),
+         {"Broken.json", R"(object "Board")", R"(field "Click")", R"("ui/none")"}},
+        {"missing template", BoardWith(R"({"Popup": "confetti"})"),
+         {"Broken.json", R"(object "Board")", R"(field "Popup")", "confetti.json", "not found"}},
+        {"template with a button", BoardWith(R"({"Popup": "bad"})"),
+         {"Broken.json", R"(object "Board")", "bad.json", R"(object "Spark")", "button"}},
+        {"button between two controllers",
+         BoardWith("{}", kSecondTally + R"(, {"name": "Lion", "button": {"command": "Tally.Press"}})"),
+         {"Broken.json", R"(object "Lion")", "ambiguous"}},
+        {"too deep", Nested(40), {"Broken.json", R"(object "L32")", "deeper than 32"}},
+        {"name reaching outside the folder", "", {R"("../Good")", "not allowed"}, "../Good"},
+    };
+    Write("Good.json", R"json({"objects": [{"name": "Keep"}]})json");
+    Write("templates/bad.json",
+          R"json({"object": {"name": "Pop", "children": [{"name": "Spark", "button": {}}]}})json");
+    Driver().Load("Good");
+    ASSERT_EQ(scenes().active_scene_name(), "Good") << scenes().last_load_error();
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        if (!c.json.empty()) Write(c.scene + ".json", c.json);
+        Driver().Load(c.scene);
+        EXPECT_EQ(scenes().active_scene_name(), "Good");
+        EXPECT_NE(Driver().Find("Keep"), nullptr);
+        for (const std::string& fragment : c.says)
+            EXPECT_NE(scenes().last_load_error().find(fragment), std::string::npos)
+                << "missing " << fragment << " in: " << scenes().last_load_error();
+    }
+    // The scene manager reports a failed load; the source adds nothing.
+    EXPECT_TRUE(source_log_.lines().empty());
+}
+
+TEST_F(SceneFileSourceTest, TemplatesAreReadOnceAndCopiesCarryTheirImageAndAnimation) {
+    Write("templates/pop.json", R"json({"object": {"name": "Pop", "image": {"picture": "animal/lion"},
+        "animator": {"autoplay": "Grow", "triggers": {"Grow": [
+            {"property": "scale", "mode": "from", "value": [0, 0, 0], "duration": 0.5, "ease": "spring"},
+            {"target": "Spark", "property": "position", "value": [0, 1], "relative": true}]}},
+        "children": [{"name": "Spark", "text": {"text": "+5"}}]}})json");
+    Write("A.json", BoardWith(R"({"Popup": "pop"})"));
+    Write("B.json", BoardWith(R"({"Popup": "pop"})"));
+    Driver().Load("A");
+    ASSERT_EQ(scenes().active_scene_name(), "A") << scenes().last_load_error();
+    const TemplateRef pop = TallyOn("Board").popup;
+    ASSERT_NE(pop, nullptr);
+
+    fs::remove(folder_ / "templates" / "pop.json");
+    Driver().Load("B");
+    ASSERT_EQ(scenes().active_scene_name(), "B") << scenes().last_load_error();
+    EXPECT_EQ(TallyOn("Board").popup, pop);
+
+    SceneObject& copy = scenes().Instantiate(*pop, {2, 0, 0});
+    ASSERT_TRUE(copy.image);
+    EXPECT_EQ(copy.image->picture, media_.FindPicture("animal/lion"));
+    ASSERT_TRUE(copy.animator);
+    const std::vector<AnimationTrack>& grow = copy.animator->triggers.at("Grow");
+    ASSERT_EQ(grow.size(), 2u);
+    EXPECT_EQ(grow[0].ease, Ease::Spring);
+    EXPECT_EQ(grow[0].mode, AnimationTrack::Mode::From);
+    EXPECT_TRUE(grow[1].relative);
+    EXPECT_EQ(grow[1].property, AnimationTrack::Property::Position);
+    ASSERT_EQ(copy.child_count(), 1u);
+    EXPECT_EQ(copy.child(0)->text->text, "+5");
+    EXPECT_EQ(Driver().engine().tweens().active_count(), 2u);  // the autoplay trigger ran
+}
+
+}  // namespace
+}  // namespace meadow
