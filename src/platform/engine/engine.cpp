@@ -107,6 +107,22 @@ void Engine::Draw() {
     renderer.EndFrame();
 }
 
+bool Engine::NeedsFrames() const {
+    if (scenes_.has_pending_load() || !pending_taps_.empty()) return true;
+    if (tweens_.active_count() > 0 || scheduler_.has_end_of_frame_waits()) return true;
+    for (Controller* c : scenes_.controllers())
+        if (!c->object().destroyed() && c->object().active_in_hierarchy() && c->WantsFrames()) return true;
+    return false;
+}
+
+double Engine::NextWakeTime() const {
+    const double wait = scheduler_.next_wake_time();
+    const double removal = scenes_.next_delayed_destroy();
+    if (wait < 0) return removal;
+    if (removal < 0) return wait;
+    return std::min(wait, removal);
+}
+
 void Engine::FireTrigger(SceneObject& object, std::string_view trigger) {
     if (!object.animator) {
         log().Warning("object \"" + object.name() + "\" has no animation for trigger \"" + std::string(trigger) + "\"");

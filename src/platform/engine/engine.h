@@ -49,6 +49,13 @@ public:
     // Objects whose button commands ran from taps in the last frame.
     const std::vector<ObjectRef>& last_tapped() const { return last_tapped_; }
 
+    // Whether the next frame must come at the display's pace: something
+    // moves (a tween, a per-frame sequence, a fade) or waits to be handled.
+    bool NeedsFrames() const;
+    // When nothing moves, the game time at which the next frame has work
+    // (a timed wait or a delayed removal falls due); negative if none.
+    double NextWakeTime() const;
+
     // Starts the tweens of an animation trigger ("OpenSettings").
     void FireTrigger(SceneObject& object, std::string_view trigger);
 

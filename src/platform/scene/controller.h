@@ -29,6 +29,10 @@ public:
     // A drawing pass over the drawn scene, once per frame while the object
     // is active (the fade's cover).
     virtual void OnDrawPass(Renderer&) {}
+    // True while the controller needs a frame drawn every display refresh
+    // (a running fade). Otherwise an idle game sleeps until input arrives or
+    // a timed wait falls due.
+    virtual bool WantsFrames() const { return false; }
 
     SceneObject& object() const { return *object_; }
     Engine& engine() const { return *engine_; }

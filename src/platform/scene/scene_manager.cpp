@@ -144,6 +144,13 @@ void SceneManager::ProcessDelayedDestroys() {
         if (SceneObject* o = ref.get()) Destroy(*o);
 }
 
+double SceneManager::next_delayed_destroy() const {
+    double next = -1;
+    for (const DelayedDestroy& d : delayed_)
+        if (d.object && (next < 0 || d.time < next)) next = d.time;
+    return next;
+}
+
 void SceneManager::CollectDestroyed() {
     // Freeing may destroy controllers that remove more objects; loop until
     // nothing is left.

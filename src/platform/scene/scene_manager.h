@@ -63,6 +63,8 @@ public:
     void DestroyAfter(SceneObject& object, double seconds);
     // Runs the removals whose delay has passed by the clock (frame step 3).
     void ProcessDelayedDestroys();
+    // The earliest moment a delayed removal falls due, or a negative value.
+    double next_delayed_destroy() const;
     // Frees what was removed. Called where no game code is on the stack.
     void CollectDestroyed();
 

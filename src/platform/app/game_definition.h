@@ -1,0 +1,27 @@
+#pragma once
+// What a backend needs to know of the game to run it: where its scenes come
+// from, its controller types, the scene it opens first, and what it wants
+// shown in a state dump. The backends know nothing else of the game.
+
+#include <functional>
+#include <string>
+
+namespace meadow {
+
+class ControllerRegistry;
+class Engine;
+class SceneSource;
+class StateWriter;
+
+struct GameDefinition {
+    const ControllerRegistry* controllers = nullptr;
+    SceneSource* scenes = nullptr;
+    std::string first_scene;
+    // Adds the game's own values (its shared state) to a state dump.
+    std::function<void(StateWriter&)> describe_state;
+    // Runs once the engine exists, before the first frame (the game hooks
+    // its quit and background saving here).
+    std::function<void(Engine&)> on_engine_ready;
+};
+
+}  // namespace meadow

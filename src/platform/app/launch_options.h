@@ -1,0 +1,53 @@
+#pragma once
+// The command line of memory-meadow.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace meadow {
+
+// "NAME@SECONDS" or "FILE@SECONDS": something to do at a moment of game time.
+struct TimedAction {
+    std::string what;
+    double at_seconds = 0;
+};
+
+struct LaunchOptions {
+    bool help = false;
+    bool version = false;
+
+    // Windowed game.
+    bool fullscreen = false;
+    int window_width = 540;
+    int window_height = 960;
+
+    // Headless game: a virtual clock at a fixed frame time, as fast as the
+    // machine allows unless paced to the wall clock.
+    bool headless = false;
+    bool realtime = false;
+    double frame_time = 1.0 / 60.0;
+    std::optional<double> run_seconds;  // then quit, with the quit notice
+    std::uint64_t seed = 1;
+    bool seed_given = false;
+    std::vector<TimedAction> taps;
+    std::vector<TimedAction> shots;  // PNG files
+    std::vector<TimedAction> dumps;  // JSON files
+
+    // Where things are; empty means the default.
+    std::filesystem::path data_dir;    // the saved progress
+    std::filesystem::path scenes_dir;  // scene files
+    std::filesystem::path media_dir;   // generated media and its manifest
+};
+
+struct LaunchParse {
+    LaunchOptions options;
+    std::string error;  // empty when the command line was understood
+};
+
+LaunchParse ParseLaunchOptions(const std::vector<std::string>& arguments);
+std::string LaunchHelpText();
+
+}  // namespace meadow
