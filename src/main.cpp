@@ -1,80 +1,100 @@
-// Memory Meadow. The window backend is not in yet, so the game runs the
-// headless engine on its virtual clock and says so.
+// Memory Meadow: reads the command line, gathers the game's scenes, media
+// and controller types, and hands them to a backend (the window, or the
+// headless run on a virtual clock).
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
-#include "platform/headless/headless_driver.h"
+#include "platform/app/builtin_controllers.h"
+#include "platform/app/game_definition.h"
+#include "platform/app/launch_options.h"
+#include "platform/app/log.h"
+#include "platform/app/paths.h"
+#include "platform/headless/headless_runner.h"
+#include "platform/loader/media_catalogue.h"
+#include "platform/loader/scene_file_source.h"
 #include "platform/scene/controller_registry.h"
-#include "platform/scene/scene_builder.h"
+#include "platform/sdl/sdl_game_loop.h"
+#include "platform/sdl/sdl_libraries.h"
+#include "platform/sdl/sdl_shot_target.h"
 
 namespace {
 
-void PrintHelp() {
-    std::puts(
-        "Memory Meadow, a picture-pairs memory game for young children.\n"
-        "\n"
-        "Usage: memory-meadow [options]\n"
-        "  --run SECONDS   run this much game time, then quit (default 3)\n"
-        "  --seed N        fix the random numbers (default 1)\n"
-        "  --version       print the version\n"
-        "  --help          print this help");
+// Asking for a window where there is no screen must end with advice, not
+// with a video driver's error. A driver named outright (offscreen, kmsdrm)
+// is left for SDL to try.
+bool DisplayMayExist() {
+#ifdef __linux__
+    auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
+    return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
+#else
+    return true;
+#endif
 }
 
-bool ParseNumber(const char* text, double& out) {
-    char* end = nullptr;
-    out = std::strtod(text, &end);
-    return end != text && *end == '\0' && out >= 0;
+int RunHeadless(const meadow::LaunchOptions& options, const meadow::GameDefinition& game,
+                const meadow::GamePaths& paths, meadow::Log& log) {
+    // Pictures and text for screenshots need SDL_image and SDL_ttf, never a
+    // window or a sound device.
+    meadow::SdlLibraries libraries(log, meadow::SdlLibraries::Wants{.video = false, .audio = false});
+    meadow::HeadlessRunner runner(
+        options, game,
+        [&](int width, int height, std::string& error) -> std::unique_ptr<meadow::ShotTarget> {
+            return meadow::SdlShotTarget::Create(width, height, paths.font, log, error);
+        },
+        log);
+    return runner.Run();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    double run_seconds = 3;
-    double seed = 1;
-    for (int i = 1; i < argc; ++i) {
-        const char* arg = argv[i];
-        if (!std::strcmp(arg, "--help")) {
-            PrintHelp();
-            return 0;
-        }
-        if (!std::strcmp(arg, "--version")) {
-            std::puts("memory-meadow " MEMORY_MEADOW_VERSION);
-            return 0;
-        }
-        const bool takes_value = !std::strcmp(arg, "--run") || !std::strcmp(arg, "--seed");
-        double value = 0;
-        if (takes_value && i + 1 < argc && ParseNumber(argv[i + 1], value)) {
-            (!std::strcmp(arg, "--run") ? run_seconds : seed) = value;
-            ++i;
-            continue;
-        }
-        std::fprintf(stderr, "memory-meadow: unknown or incomplete option \"%s\" (try --help)\n", arg);
+    const meadow::LaunchParse parse = meadow::ParseLaunchOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parse.error.empty()) {
+        std::fprintf(stderr, "memory-meadow: %s (try --help)\n", parse.error.c_str());
         return 2;
+    }
+    const meadow::LaunchOptions& options = parse.options;
+    if (options.help) {
+        std::fputs(meadow::LaunchHelpText().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::puts("memory-meadow " MEMORY_MEADOW_VERSION);
+        return 0;
+    }
+    if (!options.headless && !DisplayMayExist()) {
+        std::fprintf(stderr, "%s\n", meadow::kNoDisplayMessage.data());
+        return 1;
     }
 
     meadow::Log log;
-    meadow::ScriptedSceneSource scenes;
-    scenes.Add("Startup", [](meadow::SceneBuilder& b) {
-        meadow::SceneObject& title = b.AddObject("Title");
-        title.text = meadow::TextLabel{};
-        title.text->text = "Memory Meadow";
-        title.text->size = 1.f;
-        b.engine().tweens().ScaleFrom(title, {0, 0, 0}, {.duration = 1.2, .ease = meadow::Ease::Spring});
-    });
-    meadow::ControllerRegistry controllers;
-    meadow::HeadlessDriver::Options options;
-    options.seed = static_cast<std::uint64_t>(seed);
-    options.log = &log;
-    meadow::HeadlessDriver game(scenes, controllers, options);
+    const meadow::GamePaths paths =
+        meadow::ResolveGamePaths(options, meadow::ExecutableFolder(argc > 0 ? argv[0] : nullptr));
 
-    log.Info("no game window yet: running the headless engine for " + std::to_string(run_seconds) +
-             " s of game time at 60 frames a second");
-    game.Load("Startup");
-    game.RunFor(run_seconds);
-    game.engine().Shutdown();
-    log.Info("ran " + std::to_string(game.engine().frame_count()) + " frames; quitting");
-    return 0;
+    std::string error;
+    std::optional<meadow::MediaCatalogue> media = meadow::MediaCatalogue::FromManifestFile(paths.manifest, log, error);
+    if (!media) {
+        log.Warning("going on without pictures or sounds");
+        media.emplace();
+    }
+
+    meadow::ControllerRegistry registry;
+    RegisterBuiltinControllers(registry);
+
+    meadow::SceneFileSource scenes(paths.scenes, *media, registry, log);
+    meadow::GameDefinition game;
+    game.controllers = &registry;
+    game.scenes = &scenes;
+    game.first_scene = "Demo";
+
+    if (options.headless) return RunHeadless(options, game, paths, log);
+    return meadow::RunWindowed(options, game, log);
 }

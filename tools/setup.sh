@@ -23,12 +23,27 @@ MEADOW_DEBIAN_PACKAGES=(
   # Fonts with child-friendly letter shapes
   fonts-sil-andika
   fonts-quicksand
-  # Playing the real window without a screen, and preparing media
+  # Playing the real window without a screen
   xvfb
   xdotool
-  sox
+  # Making the media: pictures, voices, sounds and music
+  python3
   librsvg2-bin
+  imagemagick
+  sox
+  vorbis-tools
+  festival
+  festvox-us-slt-hts
+  fluidsynth
+  musescore-general-soundfont-small
 )
+
+# Media packages from npm, pinned, installed once into the repository's own
+# cache folder (never committed) that every build folder shares.
+MEADOW_NPM_PACKAGES=(
+  fluentui-emoji@1.3.0
+)
+MEADOW_NPM_DIR=.cache/media-npm
 
 # Prints, one per line, the packages that are not fully installed.
 # One dpkg-query call for the whole list keeps the "nothing to do" case fast.
@@ -80,4 +95,32 @@ install_debian_packages() {
   echo "setup: all packages present"
 }
 
+# True when node_modules already holds that exact version.
+npm_package_present() {
+  local name=${1%@*} version=${1##*@}
+  local manifest="$MEADOW_NPM_DIR/node_modules/$name/package.json"
+  [[ -f $manifest ]] && grep -q "\"version\": *\"$version\"" "$manifest"
+}
+
+install_npm_packages() {
+  local -a missing=()
+  local package
+  for package in "${MEADOW_NPM_PACKAGES[@]}"; do
+    npm_package_present "$package" || missing+=("$package")
+  done
+  if [[ ${#missing[@]} -eq 0 ]]; then
+    echo "setup: all media packages present"
+    return
+  fi
+  if ! command -v npm >/dev/null 2>&1; then
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends npm
+  fi
+  echo "setup: installing media packages: ${missing[*]}"
+  mkdir -p "$MEADOW_NPM_DIR"
+  # No lock file and no package.json: the pins above are the whole record.
+  npm install --prefix "$MEADOW_NPM_DIR" --no-save --no-package-lock --no-audit --no-fund "${missing[@]}"
+}
+
 install_debian_packages
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+install_npm_packages

@@ -28,6 +28,9 @@ public:
 
     // Controllers subscribe to save or tidy up before the application ends.
     Notice<>& quit_notice() { return quit_notice_; }
+    // The application goes to the background or is being ended by the
+    // system, which may not come back to it: save progress now.
+    Notice<>& background_notice() { return background_notice_; }
     // Asks the frame loop to stop at the end of this frame.
     void RequestQuit();
     bool quit_requested() const { return quit_requested_; }
@@ -44,6 +47,7 @@ private:
     Random random_;
     UrlOpener opener_;
     Notice<> quit_notice_;
+    Notice<> background_notice_;
     bool quit_requested_ = false;
     bool quit_notice_sent_ = false;
 };

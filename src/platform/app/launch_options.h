@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace meadow {
@@ -47,7 +48,16 @@ struct LaunchParse {
     std::string error;  // empty when the command line was understood
 };
 
+// `arguments` are those after the program's own name. Options that take a
+// value read it from the next argument; given twice, the last one counts
+// (taps, shots and dumps add up instead).
 LaunchParse ParseLaunchOptions(const std::vector<std::string>& arguments);
 std::string LaunchHelpText();
+
+// What the game says when it is asked for a window on a machine without a
+// screen; the windowed loop says the same when its video start fails.
+inline constexpr std::string_view kNoDisplayMessage =
+    "memory-meadow: no display found; run with --headless "
+    "(add --shot FILE.png@SECONDS to render frames to images)";
 
 }  // namespace meadow

@@ -40,6 +40,7 @@ void HeadlessMixer::Play(Channel channel, const ClipRef& clip, float volume, boo
     state->start_time = clock_();
     state->volume = CheckedVolume(volume);
     state->loop = loop;
+    if (!recording_) return;
     record_.push_back(
         {state->start_time, channel, state->name, clip->name, state->volume, loop});
 }

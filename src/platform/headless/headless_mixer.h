@@ -43,6 +43,9 @@ public:
 
     // Volume changes are not starts and are not recorded.
     const std::vector<AudioStart>& record() const { return record_; }
+    // On by default. Off when nobody reads the record (the silent stand-in
+    // for a missing sound device), so hours of play do not pile up starts.
+    void set_recording(bool on) { recording_ = on; }
     void ClearRecord() { record_.clear(); }
     // Clip names started on the named channel(s), oldest first.
     std::vector<std::string> ClipsHeard(std::string_view source_name) const;
@@ -66,6 +69,7 @@ private:
     std::map<Channel, ChannelState> channels_;
     Channel next_channel_ = 1;
     std::vector<AudioStart> record_;
+    bool recording_ = true;
 };
 
 }  // namespace meadow

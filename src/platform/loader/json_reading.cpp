@@ -101,6 +101,11 @@ void RequireObject(const Json& value, std::string_view where) {
     if (!value.is_object()) Fail(where, "expected a JSON object {...}");
 }
 
+const Json& RequireArray(const Json& value, std::string_view where) {
+    if (!value.is_array()) throw DataProblem(std::string(where) + ": expected an array [...]");
+    return value;
+}
+
 void CheckKeys(const Json& object, std::initializer_list<std::string_view> allowed, std::string_view where) {
     RequireObject(object, where);
     for (const auto& [key, value] : object.items()) {

@@ -40,6 +40,7 @@ std::string Quoted(std::string_view text);
 const Json* FindKey(const Json& object, std::string_view key);
 const Json& RequireKey(const Json& object, std::string_view key, std::string_view where);
 void RequireObject(const Json& value, std::string_view where);
+const Json& RequireArray(const Json& value, std::string_view where);
 // Refuses keys not in `allowed`, so a misspelt key does not pass unnoticed.
 void CheckKeys(const Json& object, std::initializer_list<std::string_view> allowed, std::string_view where);
 

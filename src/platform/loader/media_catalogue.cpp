@@ -1,5 +1,6 @@
 #include "platform/loader/media_catalogue.h"
 
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -73,15 +74,37 @@ void ForEachEntry(const Json& manifest, std::string_view section, Add add) {
     }
 }
 
+// A named list of ids, each of which must already be in the catalogue.
+std::vector<std::string> ReadIdList(const Json& list, const std::string& where,
+                                    const std::function<bool(const std::string&)>& known) {
+    RequireArray(list, where);
+    std::vector<std::string> ids;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::string at = where + "[" + std::to_string(i) + "]";
+        const std::string& id = ReadString(list[i], at);
+        if (!known(id)) throw DataProblem(at + ": no such entry " + Quoted(id));
+        ids.push_back(id);
+    }
+    return ids;
+}
+
 MediaCatalogue ReadManifest(std::string_view text, const fs::path& folder) {
     const Json manifest = ParseJson(text);
-    CheckKeys(manifest, {"pictures", "clips"}, "");
+    CheckKeys(manifest, {"pictures", "clips", "sets", "banks"}, "");
     MediaCatalogue catalogue;
     ForEachEntry(manifest, "pictures", [&](const std::string& id, const Json& entry) {
         catalogue.AddPicture(id, ReadPicture(entry, folder, "picture " + Quoted(id)));
     });
     ForEachEntry(manifest, "clips", [&](const std::string& id, const Json& entry) {
         catalogue.AddClip(id, ReadClip(entry, folder, "clip " + Quoted(id)));
+    });
+    ForEachEntry(manifest, "sets", [&](const std::string& id, const Json& list) {
+        catalogue.AddSet(id, ReadIdList(list, "set " + Quoted(id),
+                                        [&](const std::string& p) { return catalogue.FindPicture(p) != nullptr; }));
+    });
+    ForEachEntry(manifest, "banks", [&](const std::string& id, const Json& list) {
+        catalogue.AddBank(id, ReadIdList(list, "bank " + Quoted(id),
+                                         [&](const std::string& c) { return catalogue.FindClip(c) != nullptr; }));
     });
     return catalogue;
 }
@@ -122,6 +145,16 @@ PictureRef MediaCatalogue::FindPicture(std::string_view id) const {
 ClipRef MediaCatalogue::FindClip(std::string_view id) const {
     const auto it = clips_.find(id);
     return it == clips_.end() ? nullptr : it->second;
+}
+
+const std::vector<std::string>* MediaCatalogue::FindSet(std::string_view id) const {
+    const auto it = sets_.find(id);
+    return it == sets_.end() ? nullptr : &it->second;
+}
+
+const std::vector<std::string>* MediaCatalogue::FindBank(std::string_view id) const {
+    const auto it = banks_.find(id);
+    return it == banks_.end() ? nullptr : &it->second;
 }
 
 void MediaCatalogue::AddPicture(std::string id, Picture picture) {

@@ -4,8 +4,12 @@
 //
 //   {"pictures": {"animal/lion": {"name": "lion", "file": "pictures/animal/lion.png",
 //                                 "width": 1.6, "height": 1.6}},
-//    "clips": {"ui/Ui_13": {"name": "Ui_13", "file": "sounds/ui/Ui_13.ogg", "duration": 0.21}}}
+//    "clips": {"ui/Ui_13": {"name": "Ui_13", "file": "sounds/ui/Ui_13.ogg", "duration": 0.21}},
+//    "sets": {"objects/animal": ["animal/lion", ...]},
+//    "banks": {"ui": ["ui/Ui_13", ...]}}
 //
+// Sets are ordered lists of picture ids, banks ordered lists of clip ids;
+// a scene names one where a designer field takes a list ({"set": "..."}).
 // `name` is what the game speaks or looks up (several ids may share one);
 // `file` is relative to the manifest's folder and may not leave it. Picture
 // sizes default to 1 world unit; a clip's duration to 0 seconds.
@@ -16,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/app/log.h"
 #include "platform/audio/audio_clip.h"
@@ -41,12 +46,23 @@ public:
     void AddPicture(std::string id, Picture picture);
     void AddClip(std::string id, AudioClip clip);
 
+    // An ordered list of ids, or null when there is none of that name. Every
+    // id of a set names a picture, every id of a bank a clip.
+    const std::vector<std::string>* FindSet(std::string_view id) const;
+    const std::vector<std::string>* FindBank(std::string_view id) const;
+    void AddSet(std::string id, std::vector<std::string> pictures) { sets_[std::move(id)] = std::move(pictures); }
+    void AddBank(std::string id, std::vector<std::string> clips) { banks_[std::move(id)] = std::move(clips); }
+    const std::map<std::string, std::vector<std::string>, std::less<>>& sets() const { return sets_; }
+    const std::map<std::string, std::vector<std::string>, std::less<>>& banks() const { return banks_; }
+
     std::size_t picture_count() const { return pictures_.size(); }
     std::size_t clip_count() const { return clips_.size(); }
 
 private:
     std::map<std::string, PictureRef, std::less<>> pictures_;
     std::map<std::string, ClipRef, std::less<>> clips_;
+    std::map<std::string, std::vector<std::string>, std::less<>> sets_;
+    std::map<std::string, std::vector<std::string>, std::less<>> banks_;
 };
 
 }  // namespace meadow

@@ -39,11 +39,6 @@ std::string Index(std::string_view where, std::size_t i) {
     return std::string(where) + "[" + std::to_string(i) + "]";
 }
 
-const Json& RequireArray(const Json& value, std::string_view where) {
-    if (!value.is_array()) throw DataProblem(std::string(where) + ": expected an array [...]");
-    return value;
-}
-
 // A problem found inside an object; the error line names the object.
 struct ObjectProblem {
     std::string object;
@@ -339,14 +334,40 @@ private:
             case FieldKind::Object: return As(&FindObject(value, where));
             case FieldKind::ObjectList: return As(ListOf(value, where, &SceneFileReader::FindObjectPointer));
             case FieldKind::Picture: return As(FindPicture(value, where));
-            case FieldKind::PictureList: return As(ListOf(value, where, &SceneFileReader::FindPicture));
+            case FieldKind::PictureList:
+                if (value.is_object()) return As(SetOf(value, where));
+                return As(ListOf(value, where, &SceneFileReader::FindPicture));
             case FieldKind::Clip: return As(FindClip(value, where));
-            case FieldKind::ClipList: return As(ListOf(value, where, &SceneFileReader::FindClip));
+            case FieldKind::ClipList:
+                if (value.is_object()) return As(BankOf(value, where));
+                return As(ListOf(value, where, &SceneFileReader::FindClip));
             case FieldKind::Source: return As(FindSource(value, where));
             case FieldKind::Template: return As(FindTemplate(value, where));
             case FieldKind::TemplateList: return As(ListOf(value, where, &SceneFileReader::FindTemplate));
         }
         throw DataProblem(where + ": a field of kind " + std::string(ToString(kind)) + " cannot be read");
+    }
+
+    // {"set": "objects/animal"}: the pictures of a set of the catalogue.
+    std::vector<PictureRef> SetOf(const Json& value, const std::string& where) {
+        CheckKeys(value, {"set"}, where);
+        const std::string& id = ReadString(RequireKey(value, "set", where), where + ".set");
+        const std::vector<std::string>* ids = source_.media().FindSet(id);
+        if (!ids) throw DataProblem(where + ": no picture set " + Quoted(id) + " in the media catalogue");
+        std::vector<PictureRef> pictures;
+        for (const std::string& picture : *ids) pictures.push_back(source_.media().FindPicture(picture));
+        return pictures;
+    }
+
+    // {"bank": "ui"}: the clips of a bank of the catalogue.
+    std::vector<ClipRef> BankOf(const Json& value, const std::string& where) {
+        CheckKeys(value, {"bank"}, where);
+        const std::string& id = ReadString(RequireKey(value, "bank", where), where + ".bank");
+        const std::vector<std::string>* ids = source_.media().FindBank(id);
+        if (!ids) throw DataProblem(where + ": no clip bank " + Quoted(id) + " in the media catalogue");
+        std::vector<ClipRef> clips;
+        for (const std::string& clip : *ids) clips.push_back(source_.media().FindClip(clip));
+        return clips;
     }
 
     template <class T>

@@ -71,5 +71,16 @@ TEST_F(AppServicesTest, QuitNoticeReachesCurrentListenersOnce) {
     EXPECT_EQ(dropped, 0);
 }
 
+TEST_F(AppServicesTest, BackgroundNoticeIsNotTheQuitNotice) {
+    AppServices services(captured_.log(), 1);
+    int heard = 0;
+    Subscription token = services.background_notice().Subscribe([&] { ++heard; });
+    services.SendQuitNotice();
+    EXPECT_EQ(heard, 0);
+    services.background_notice().Send();
+    services.background_notice().Send();
+    EXPECT_EQ(heard, 2) << "going to the background may happen many times in one run";
+}
+
 }  // namespace
 }  // namespace meadow

@@ -129,6 +129,21 @@ TEST_F(HeadlessMixerTest, BadVolumeIsLoggedAndMadeSafe) {
     EXPECT_TRUE(captured.Contains("volume"));
 }
 
+TEST_F(HeadlessMixerTest, WithRecordingOffSoundsStillPlayButLeaveNoRecord) {
+    mixer.NameChannel(channel, "BgMusic");
+    mixer.set_recording(false);
+    mixer.Play(channel, MakeClip("meadow-tune", 4), 0.2f, false);
+    EXPECT_TRUE(mixer.record().empty());
+    now = 3.5;
+    EXPECT_TRUE(mixer.IsPlaying(channel));
+    now = 4;
+    EXPECT_FALSE(mixer.IsPlaying(channel));
+
+    mixer.set_recording(true);
+    mixer.Play(channel, MakeClip("coin", 1), 1.0f, false);
+    EXPECT_EQ(mixer.ClipsHeard("BgMusic"), std::vector<std::string>{"coin"});
+}
+
 TEST_F(HeadlessMixerTest, PlayWithoutAClipIsLoggedAndIgnored) {
     mixer.Play(channel, nullptr, 1.0f, false);
     EXPECT_TRUE(mixer.record().empty());

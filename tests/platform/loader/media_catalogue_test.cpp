@@ -70,5 +70,27 @@ TEST(MediaCatalogueTest, ABadEntryIsRefusedNamingItsIdAndLoggedAsAWarning) {
     }
 }
 
+TEST(MediaCatalogueTest, SetsAndBanksKeepTheirOrderAndNameOnlyKnownEntries) {
+    CapturedLog captured;
+    std::string error;
+    const auto catalogue = MediaCatalogue::FromManifestText(R"json({
+        "pictures": {"a": {"name": "a", "file": "a.png"}, "b": {"name": "b", "file": "b.png"}},
+        "clips": {"ui/x": {"name": "x", "file": "x.ogg"}},
+        "sets": {"letters": ["b", "a", "b"]},
+        "banks": {"ui": ["ui/x"]}})json", "media", captured.log(), error);
+    ASSERT_TRUE(catalogue) << error;
+    ASSERT_NE(catalogue->FindSet("letters"), nullptr);
+    EXPECT_EQ(*catalogue->FindSet("letters"), (std::vector<std::string>{"b", "a", "b"}));
+    EXPECT_EQ(*catalogue->FindBank("ui"), (std::vector<std::string>{"ui/x"}));
+    EXPECT_EQ(catalogue->FindSet("ui"), nullptr);
+
+    EXPECT_FALSE(MediaCatalogue::FromManifestText(
+        R"({"pictures": {"a": {"name": "a", "file": "a.png"}}, "sets": {"s": ["a", "ghost"]}})", "media",
+        captured.log(), error));
+    EXPECT_NE(error.find(R"(set "s"[1]: no such entry "ghost")"), std::string::npos) << error;
+    EXPECT_FALSE(MediaCatalogue::FromManifestText(R"({"banks": {"ui": ["a"]}})", "media", captured.log(), error));
+    EXPECT_NE(error.find(R"(bank "ui")"), std::string::npos) << error;
+}
+
 }  // namespace
 }  // namespace meadow

@@ -27,7 +27,9 @@ public:
     SceneObject* target = nullptr;
     std::vector<SceneObject*> cards;
     PictureRef face;
+    std::vector<PictureRef> faces;
     ClipRef click;
+    std::vector<ClipRef> clicks;
     AudioSource* voice = nullptr;
     TemplateRef popup;
 
@@ -42,6 +44,9 @@ protected:
     SceneFileSourceTest() {
         media_.AddPicture("animal/lion", {"lion", "pictures/animal/lion.png", 1.6f, 1.6f});
         media_.AddClip("ui/tap", {"tap", 0.2, "sounds/ui/tap.ogg"});
+        media_.AddPicture("animal/cat", {"cat", "pictures/animal/cat.png", 1.6f, 1.6f});
+        media_.AddSet("objects/animal", {"animal/cat", "animal/lion"});
+        media_.AddBank("ui", {"ui/tap", "ui/tap"});
         registry_.Register<Tally>("Tally", [](ControllerType::Builder<Tally>& t) {
             t.Field("Count", &Tally::count);
             t.Field("Title", &Tally::title);
@@ -50,6 +55,8 @@ protected:
             t.Field("Cards", &Tally::cards);
             t.Field("Face", &Tally::face);
             t.Field("Click", &Tally::click);
+            t.Field("Faces", &Tally::faces);
+            t.Field("Clicks", &Tally::clicks);
             t.Field("Voice", &Tally::voice);
             t.Field("Popup", &Tally::popup);
             t.Command("Press", &Tally::Press);
@@ -183,6 +190,25 @@ std::string Nested(int levels) {
 std::string BoardWith(const std::string& fields, const std::string& more_objects = "") {
     return R"({"objects": [{"name": "Board", "controllers": [{"type": "Tally", "fields": )" + fields + "}]}" +
            more_objects + "]}";
+}
+
+TEST_F(SceneFileSourceTest, ListFieldsTakeASetOrABankOfTheCatalogueInOrder) {
+    Write("Board.json", R"json({"objects": [{"name": "Board", "controllers": [{"type": "Tally",
+        "fields": {"Faces": {"set": "objects/animal"}, "Clicks": {"bank": "ui"}}}]}]})json");
+    Driver().Load("Board");
+    ASSERT_EQ(scenes().active_scene_name(), "Board") << scenes().last_load_error();
+    Tally& tally = TallyOn("Board");
+    ASSERT_EQ(tally.faces.size(), 2u);
+    EXPECT_EQ(tally.faces[0]->name, "cat");
+    EXPECT_EQ(tally.faces[1]->name, "lion");
+    ASSERT_EQ(tally.clicks.size(), 2u);
+    EXPECT_EQ(tally.clicks[0], tally.clicks[1]);  // one clip, listed twice: the same clip
+
+    Write("Broken.json", R"json({"objects": [{"name": "Board", "controllers": [{"type": "Tally",
+        "fields": {"Faces": {"set": "objects/yeti"}}}]}]})json");
+    Driver().Load("Broken");
+    EXPECT_NE(scenes().last_load_error().find(R"(no picture set "objects/yeti")"), std::string::npos)
+        << scenes().last_load_error();
 }
 
 TEST_F(SceneFileSourceTest, ABrokenFileNamesItsFileAndFaultAndKeepsThePreviousScene) {

@@ -1,0 +1,36 @@
+#include "platform/app/paths.h"
+
+#include <system_error>
+
+namespace meadow {
+
+namespace fs = std::filesystem;
+
+fs::path ExecutableFolder(const char* argv0) {
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    if (!error && self.has_parent_path()) return self.parent_path();
+
+    // Started through PATH, argv[0] has no folder in it; the working folder
+    // is then the best guess left.
+    if (argv0 && *argv0) {
+        const fs::path started(argv0);
+        if (started.has_parent_path()) {
+            const fs::path absolute = fs::absolute(started, error);
+            if (!error) return absolute.parent_path();
+        }
+    }
+    const fs::path here = fs::current_path(error);
+    return error ? fs::path(".") : here;
+}
+
+GamePaths ResolveGamePaths(const LaunchOptions& options, const fs::path& executable_folder) {
+    GamePaths paths;
+    paths.scenes = options.scenes_dir.empty() ? executable_folder / "scenes" : options.scenes_dir;
+    paths.media = options.media_dir.empty() ? executable_folder / "media" : options.media_dir;
+    paths.manifest = paths.media / "media.json";
+    paths.font = paths.media / "fonts" / "Andika-Bold.ttf";
+    return paths;
+}
+
+}  // namespace meadow

@@ -1,0 +1,230 @@
+#include "platform/headless/headless_runner.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/forwarding_renderer.h"
+#include "platform/headless/headless_driver.h"
+#include "platform/headless/recording_renderer.h"
+#include "platform/headless/state_dump.h"
+#include "platform/store/file_store.h"
+
+namespace meadow {
+
+namespace {
+
+std::string Seconds(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f s", seconds);
+    return text;
+}
+
+std::string Named(const TimedAction& action) { return "\"" + action.what + "\" at " + Seconds(action.at_seconds); }
+
+// The actions of one kind still to come, earliest first.
+class ActionQueue {
+public:
+    explicit ActionQueue(std::vector<TimedAction> actions) : actions_(std::move(actions)) {
+        std::stable_sort(actions_.begin(), actions_.end(),
+                         [](const TimedAction& a, const TimedAction& b) { return a.at_seconds < b.at_seconds; });
+    }
+
+    // Removes and returns the actions due by the clock.
+    std::vector<TimedAction> TakeDue(const Clock& clock) {
+        std::vector<TimedAction> due;
+        while (next_ < actions_.size() && clock.Reached(actions_[next_].at_seconds)) due.push_back(actions_[next_++]);
+        return due;
+    }
+
+    std::vector<TimedAction> Remaining() const { return {actions_.begin() + next_, actions_.end()}; }
+
+private:
+    std::vector<TimedAction> actions_;
+    std::size_t next_ = 0;
+};
+
+// One run of the game, from the first frame to the shutdown.
+class GameRun {
+public:
+    GameRun(const LaunchOptions& options, const GameDefinition& game, const HeadlessRunner::ShotTargetFactory& factory,
+        Log& log, SettingsStore* store)
+        : options_(options),
+          game_(game),
+          make_shot_target_(factory),
+          log_(log),
+          forwarding_(recording_),
+          driver_(*game.scenes, *game.controllers, DriverOptions(options, store, forwarding_, log)),
+          taps_(options.taps),
+          shots_(options.shots),
+          dumps_(options.dumps) {}
+
+    int Play() {
+        Engine& engine = driver_.engine();
+        if (game_.on_engine_ready) game_.on_engine_ready(engine);
+        engine.scenes().RequestLoad(game_.first_scene);
+        const double end = options_.run_seconds.value_or(HeadlessRunner::kSafetyStopSeconds);
+        log_.Info("headless run of \"" + game_.first_scene + "\" for " +
+                  (options_.run_seconds ? Seconds(end) : std::string("as long as the game goes on")) + ", seed " +
+                  std::to_string(options_.seed));
+
+        const auto wall_start = std::chrono::steady_clock::now();
+        Frame();  // the first frame loads the first scene
+        if (engine.scenes().active_scene_name() != game_.first_scene) {
+            log_.Error("headless run stopped: the first scene \"" + game_.first_scene + "\" did not load");
+            engine.Shutdown();
+            return 1;
+        }
+        while (!engine.clock().Reached(end) && !engine.app().quit_requested()) {
+            if (options_.realtime)
+                std::this_thread::sleep_until(wall_start + std::chrono::duration<double>(engine.clock().now()));
+            Frame();
+        }
+        if (!options_.run_seconds && !engine.app().quit_requested())
+            log_.Warning("headless run: the game did not quit; stopped after " + Seconds(end) + " of game time");
+
+        ReportMissed();
+        engine.Shutdown();
+        log_.Info("headless run ended after " + std::to_string(engine.frame_count()) + " frames, " +
+                  Seconds(engine.clock().now()) + " of game time");
+        return failed_ ? 1 : 0;
+    }
+
+private:
+    static HeadlessDriver::Options DriverOptions(const LaunchOptions& options, SettingsStore* store,
+                                                 Renderer& renderer, Log& log) {
+        HeadlessDriver::Options o;
+        o.frame_time = options.frame_time;
+        o.width = options.window_width;
+        o.height = options.window_height;
+        o.seed = options.seed;
+        o.store = store;
+        o.renderer = &renderer;
+        o.log = &log;
+        return o;
+    }
+
+    // One frame with the actions due at its start.
+    void Frame() {
+        Engine& engine = driver_.engine();
+        // Objects of a scene about to load do not exist yet: such a tap
+        // waits for the frame that builds them.
+        std::vector<std::pair<TimedAction, ObjectRef>> taps;
+        if (!engine.scenes().has_pending_load())
+            for (const TimedAction& tap : taps_.TakeDue(engine.clock())) {
+                SceneObject* object = driver_.Find(tap.what);
+                if (!object) {
+                    log_.Warning("tap " + Named(tap) + ": no object of that name");
+                    continue;
+                }
+                taps.emplace_back(tap, object->ref());
+                engine.QueueTap(driver_.ScreenCentreOf(*object));
+            }
+        const std::vector<TimedAction> shots = shots_.TakeDue(engine.clock());
+        const std::vector<TimedAction> dumps = dumps_.TakeDue(engine.clock());
+
+        ShotTarget* shot = shots.empty() ? nullptr : ShotTargetFor(shots);
+        if (shot) forwarding_.set_target(shot->renderer());
+        driver_.Step();
+        forwarding_.set_target(recording_);
+
+        // Compared by identity, so a button whose command removed it still counts.
+        for (const auto& [tap, target] : taps) {
+            const bool landed = std::any_of(engine.last_tapped().begin(), engine.last_tapped().end(),
+                                            [&](const ObjectRef& r) { return r.SameAs(target); });
+            if (!landed)
+                log_.Warning("tap " + Named(tap) + " did nothing: the object is hidden, covered, or has no enabled button");
+        }
+        if (shot) SaveShots(*shot, shots);
+        for (const TimedAction& dump : dumps) {
+            std::string error;
+            if (WriteStateDump(dump.what, engine, &driver_.mixer(), game_, error)) {
+                log_.Info("state dump " + Named(dump) + " written");
+            } else {
+                log_.Error("state dump " + Named(dump) + " not written: " + error);
+                failed_ = true;
+            }
+        }
+    }
+
+    // The picture shots are drawn into, made once for the whole run.
+    ShotTarget* ShotTargetFor(const std::vector<TimedAction>& shots) {
+        if (!shot_target_ && shot_target_error_.empty()) {
+            std::string error;
+            if (make_shot_target_) shot_target_ = make_shot_target_(options_.window_width, options_.window_height, error);
+            if (!shot_target_) shot_target_error_ = error.empty() ? "no way to draw pictures in this run" : error;
+        }
+        if (!shot_target_) {
+            for (const TimedAction& shot : shots)
+                log_.Error("shot " + Named(shot) + " not saved: " + shot_target_error_);
+            failed_ = true;
+        }
+        return shot_target_.get();
+    }
+
+    void SaveShots(ShotTarget& target, const std::vector<TimedAction>& shots) {
+        for (const TimedAction& shot : shots) {
+            std::string error;
+            if (target.SavePng(shot.what, error)) {
+                log_.Info("shot " + Named(shot) + " saved");
+            } else {
+                log_.Error("shot " + Named(shot) + " not saved: " + error);
+                failed_ = true;
+            }
+        }
+    }
+
+    // Asked-for pictures and dumps the run ended before are failures: a
+    // script waiting for those files must hear why they are not there.
+    void ReportMissed() {
+        const std::string ended = "the run ended at " + Seconds(driver_.now());
+        for (const TimedAction& tap : taps_.Remaining()) log_.Warning("tap " + Named(tap) + " never came: " + ended);
+        for (const TimedAction& shot : shots_.Remaining()) {
+            log_.Error("shot " + Named(shot) + " never came: " + ended);
+            failed_ = true;
+        }
+        for (const TimedAction& dump : dumps_.Remaining()) {
+            log_.Error("state dump " + Named(dump) + " never came: " + ended);
+            failed_ = true;
+        }
+    }
+
+    const LaunchOptions& options_;
+    const GameDefinition& game_;
+    const HeadlessRunner::ShotTargetFactory& make_shot_target_;
+    Log& log_;
+    RecordingRenderer recording_;
+    ForwardingRenderer forwarding_;
+    // Declared before the driver, so the engine is gone before what it drew into.
+    std::unique_ptr<ShotTarget> shot_target_;
+    std::string shot_target_error_;
+    HeadlessDriver driver_;
+    ActionQueue taps_;
+    ActionQueue shots_;
+    ActionQueue dumps_;
+    bool failed_ = false;
+};
+
+}  // namespace
+
+HeadlessRunner::HeadlessRunner(const LaunchOptions& options, const GameDefinition& game,
+                               ShotTargetFactory make_shot_target, Log& log)
+    : options_(options), game_(game), make_shot_target_(std::move(make_shot_target)), log_(log) {}
+
+int HeadlessRunner::Run() {
+    if (!game_.scenes || !game_.controllers || game_.first_scene.empty()) {
+        log_.Error("headless run: the game gives no scenes, controller types or first scene");
+        return 1;
+    }
+    // Progress is kept only where the command line says; a scripted run
+    // must not touch a child's real saved game.
+    std::unique_ptr<FileStore> store;
+    if (!options_.data_dir.empty()) store = std::make_unique<FileStore>(options_.data_dir, log_);
+    GameRun run(options_, game_, make_shot_target_, log_, store.get());
+    return run.Play();
+}
+
+}  // namespace meadow

@@ -1,0 +1,148 @@
+#include "platform/headless/state_dump.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/app/game_definition.h"
+#include "platform/audio/audio_source.h"
+#include "platform/engine/engine.h"
+#include "platform/headless/headless_mixer.h"
+#include "platform/scene/scene_object.h"
+
+namespace meadow {
+
+namespace fs = std::filesystem;
+// Keys in the order written, so a dump reads top-down as documented.
+using Json = nlohmann::ordered_json;
+
+struct StateWriter::Values {
+    Json object = Json::object();
+};
+
+StateWriter::StateWriter() : values_(std::make_unique<Values>()) {}
+StateWriter::~StateWriter() = default;
+
+void StateWriter::Int(std::string name, long long value) { values_->object[std::move(name)] = value; }
+void StateWriter::Float(std::string name, double value) { values_->object[std::move(name)] = value; }
+void StateWriter::Bool(std::string name, bool value) { values_->object[std::move(name)] = value; }
+void StateWriter::Text(std::string name, std::string value) {
+    values_->object[std::move(name)] = std::move(value);
+}
+void StateWriter::Ints(std::string name, const std::vector<int>& values) {
+    values_->object[std::move(name)] = values;
+}
+void StateWriter::Flags(std::string name, const std::vector<bool>& values) {
+    Json flags = Json::array();
+    for (bool value : values) flags.push_back(value);
+    values_->object[std::move(name)] = std::move(flags);
+}
+
+std::string StateWriter::ToJsonText() const {
+    // Names and texts come from game code; bad UTF-8 is shown, not thrown.
+    return values_->object.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+namespace {
+
+// Volumes are floats; written as such, not as the double nearest to one.
+double Rounded(float value) { return std::round(static_cast<double>(value) * 1e6) / 1e6; }
+
+// Visits the objects a child can see: active, with every ancestor active.
+template <class F>
+void VisitActive(SceneObject& object, F&& visit) {
+    if (!object.active_self()) return;
+    visit(object);
+    for (std::size_t i = 0; i < object.child_count(); ++i) VisitActive(*object.child(i), visit);
+}
+
+Json ShownButtons(const Engine& engine) {
+    Json buttons = Json::array();
+    for (SceneObject* root : engine.scenes().roots())
+        VisitActive(*root, [&](SceneObject& o) {
+            if (o.button && o.image && o.image->shown)
+                buttons.push_back({{"name", o.name()}, {"enabled", o.button->enabled}});
+        });
+    return buttons;
+}
+
+Json PersistentAudio(const Engine& engine) {
+    Json objects = Json::array();
+    for (SceneObject* root : engine.scenes().roots()) {
+        if (!engine.scenes().IsPersistent(*root)) continue;
+        VisitTree(*root, [&](SceneObject& o) {
+            const AudioSource* audio = o.audio();
+            if (!audio) return;
+            objects.push_back({{"name", o.name()},
+                               {"clip", audio->clip() ? audio->clip()->name : std::string()},
+                               {"volume", Rounded(audio->volume())},
+                               {"loop", audio->loop()},
+                               {"playing", audio->IsPlaying()}});
+        });
+    }
+    return objects;
+}
+
+Json AudioRecord(const HeadlessMixer* mixer) {
+    Json record = Json::array();
+    if (!mixer) return record;
+    for (const AudioStart& start : mixer->record())
+        record.push_back(
+            {{"time", start.time}, {"source", start.source_name}, {"clip", start.clip}, {"volume", Rounded(start.volume)}});
+    return record;
+}
+
+bool WriteAtomically(const fs::path& file, const std::string& text, std::string& error) {
+    // Beside the target, so the rename stays within one file system.
+    fs::path partial = file;
+    partial += ".partial";
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            error = "cannot write " + partial.string() + ": " + std::strerror(errno);
+            return false;
+        }
+        out << text;
+        out.flush();
+        if (!out) {
+            error = "cannot write all of " + partial.string() + " (is the disk full?)";
+            out.close();
+            std::error_code ignored;
+            fs::remove(partial, ignored);
+            return false;
+        }
+    }
+    std::error_code renamed;
+    fs::rename(partial, file, renamed);
+    if (renamed) {
+        error = "cannot move " + partial.string() + " to " + file.string() + ": " + renamed.message();
+        std::error_code ignored;
+        fs::remove(partial, ignored);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool WriteStateDump(const fs::path& file, Engine& engine, HeadlessMixer* record_source, const GameDefinition& game,
+                    std::string& error) {
+    StateWriter config;
+    if (game.describe_state) game.describe_state(config);
+
+    Json dump = Json::object();
+    dump["time"] = engine.clock().now();
+    dump["frame"] = engine.frame_count();
+    dump["scene"] = engine.scenes().active_scene_name();
+    dump["config"] = config.values_->object;
+    dump["buttons"] = ShownButtons(engine);
+    dump["audio_objects"] = PersistentAudio(engine);
+    dump["audio_record"] = AudioRecord(record_source);
+    return WriteAtomically(file, dump.dump(2, ' ', false, Json::error_handler_t::replace) + "\n", error);
+}
+
+}  // namespace meadow

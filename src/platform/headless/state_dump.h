@@ -1,0 +1,59 @@
+#pragma once
+// A state dump: the game at one moment of a headless run, as JSON, for
+// scripts and tests that look at a run from outside.
+//
+//   {"time": 1.52, "frame": 92, "scene": "Demo",
+//    "config": {...the game's own values...},
+//    "buttons": [{"name": "Btn_Play", "enabled": true}],
+//    "audio_objects": [{"name": "BgMusic", "clip": "meadow", "volume": 1,
+//                       "loop": true, "playing": true}],
+//    "audio_record": [{"time": 1.0, "source": "Btn_Play", "clip": "pop", "volume": 0.8}]}
+//
+// "buttons" lists what a child could press: objects active in the tree with
+// a shown image and a button. "audio_objects" are the persistent objects
+// carrying an audio source (the voices that outlive a scene).
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace meadow {
+
+class Engine;
+class HeadlessMixer;
+struct GameDefinition;
+
+// Collects the game's own values for the dump's "config" object. A name
+// given twice keeps the later value.
+class StateWriter {
+public:
+    StateWriter();
+    ~StateWriter();
+    StateWriter(const StateWriter&) = delete;
+    StateWriter& operator=(const StateWriter&) = delete;
+
+    void Int(std::string name, long long value);
+    void Float(std::string name, double value);
+    void Bool(std::string name, bool value);
+    void Text(std::string name, std::string value);
+    void Ints(std::string name, const std::vector<int>& values);
+    void Flags(std::string name, const std::vector<bool>& values);
+
+    // The collected object as JSON text.
+    std::string ToJsonText() const;
+
+private:
+    friend bool WriteStateDump(const std::filesystem::path&, Engine&, HeadlessMixer*, const GameDefinition&,
+                               std::string&);
+    struct Values;
+    std::unique_ptr<Values> values_;
+};
+
+// Writes the dump to `file` through a temporary file renamed into place, so
+// a reader never sees half of it. Without a mixer the audio record is empty.
+// False, with `error` saying why, when the file could not be written.
+bool WriteStateDump(const std::filesystem::path& file, Engine& engine, HeadlessMixer* record_source,
+                    const GameDefinition& game, std::string& error);
+
+}  // namespace meadow

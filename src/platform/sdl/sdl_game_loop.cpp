@@ -1,0 +1,334 @@
+#include "platform/sdl/sdl_game_loop.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/app/app_services.h"
+#include "platform/app/paths.h"
+#include "platform/audio/mixer.h"
+#include "platform/engine/engine.h"
+#include "platform/sdl/frame_pacer.h"
+#include "platform/sdl/sdl_input.h"
+#include "platform/sdl/sdl_libraries.h"
+#include "platform/sdl/sdl_mixer.h"
+#include "platform/sdl/sdl_renderer.h"
+#include "platform/sdl/sdl_window.h"
+#include "platform/store/file_store.h"
+#include "platform/store/memory_store.h"
+
+namespace meadow {
+namespace {
+
+constexpr const char* kWindowTitle = "Memory Meadow";
+
+// Seconds since the loop began, on the steady high-resolution counter.
+class WallClock {
+public:
+    double now() const {
+        return static_cast<double>(SDL_GetPerformanceCounter() - start_) / static_cast<double>(frequency_);
+    }
+
+private:
+    Uint64 start_ = SDL_GetPerformanceCounter();
+    Uint64 frequency_ = SDL_GetPerformanceFrequency();
+};
+
+std::uint64_t ChooseSeed(const LaunchOptions& options, Log& log) {
+    if (options.seed_given) return options.seed;
+    std::uint64_t seed = 0;
+    try {
+        std::random_device device;
+        seed = (static_cast<std::uint64_t>(device()) << 32) ^ device();
+    } catch (const std::exception& e) {
+        // Any seed makes a fair board; the counter is at least different
+        // from run to run.
+        seed = SDL_GetPerformanceCounter();
+        log.Warning(std::string("no random device (") + e.what() + "); seeding from the clock");
+    }
+    // Said so that a board worth another look can be dealt again.
+    log.Info("seed " + std::to_string(seed) + " (give --seed to deal the same boards again)");
+    return seed;
+}
+
+struct OpenedStore {
+    std::unique_ptr<SettingsStore> store;
+    std::string place;  // for the line that says it was saved
+};
+
+OpenedStore OpenStore(const LaunchOptions& options, Log& log) {
+    std::filesystem::path folder = options.data_dir;
+    if (folder.empty()) {
+        struct SdlFree {
+            void operator()(char* text) const { SDL_free(text); }
+        };
+        const std::unique_ptr<char, SdlFree> pref(SDL_GetPrefPath("MemoryMeadow", "memory-meadow"));
+        if (!pref) {
+            log.Error(std::string("no folder to keep progress in (") + SDL_GetError() +
+                      "): this game's progress will be lost when it ends");
+            return {std::make_unique<MemoryStore>(), "memory only"};
+        }
+        folder = pref.get();
+    }
+    auto store = std::make_unique<FileStore>(folder, log);
+    std::string place = store->file_path().string();
+    return {std::move(store), std::move(place)};
+}
+
+// Hears that the system sends the game to the background or ends it the
+// moment SDL does, from inside SDL: a phone may freeze or kill the process
+// straight after, before the loop would read its queue again.
+class LifecycleWatch {
+public:
+    LifecycleWatch(AppServices& app, SettingsStore& store, Log& log) : app_(app), store_(store), log_(log) {
+        SDL_AddEventWatch(&LifecycleWatch::OnEvent, this);
+    }
+    ~LifecycleWatch() { SDL_DelEventWatch(&LifecycleWatch::OnEvent, this); }
+    LifecycleWatch(const LifecycleWatch&) = delete;
+    LifecycleWatch& operator=(const LifecycleWatch&) = delete;
+
+private:
+    static int SDLCALL OnEvent(void* self, SDL_Event* event) {
+        if (event->type == SDL_APP_WILLENTERBACKGROUND || event->type == SDL_APP_TERMINATING)
+            static_cast<LifecycleWatch*>(self)->SaveNow(event->type == SDL_APP_TERMINATING);
+        return 1;  // a watch does not filter the queue
+    }
+
+    void SaveNow(bool terminating) {
+        log_.Info(terminating ? "the system is ending the game: saving progress"
+                              : "going to the background: saving progress");
+        app_.background_notice().Send();
+        store_.Commit();
+    }
+
+    AppServices& app_;
+    SettingsStore& store_;
+    Log& log_;
+};
+
+class WindowedGame {
+public:
+    WindowedGame(const LaunchOptions& options, const GameDefinition& game, Log& log)
+        : options_(options),
+          game_(game),
+          log_(log),
+          libraries_(log, SdlLibraries::Wants{.video = true, .audio = true}) {}
+
+    ~WindowedGame() {
+        // Nothing may call into the game while it is torn down, and the
+        // scenes (their sounds, their pictures) go before what they use.
+        watch_.reset();
+        scene_loaded_.Reset();
+        engine_.reset();
+    }
+
+    WindowedGame(const WindowedGame&) = delete;
+    WindowedGame& operator=(const WindowedGame&) = delete;
+
+    // Opens the window and everything the engine needs; false, after saying
+    // why, when the game cannot run.
+    bool Start();
+    // Runs frames until the game ends; returns the exit code.
+    int Run();
+
+private:
+    GameTiming Timing() const {
+        return {engine_->NeedsFrames(), engine_->clock().now(), engine_->NextWakeTime()};
+    }
+    // Blocks as the plan says, then takes every waiting event. False once
+    // the game is told to end.
+    bool GatherEvents(FrameWait wait);
+    bool Handle(const SDL_Event& event);
+    void SyncViewport();
+    void RestAfterFrame(FramePacer& pacer);
+    int Finish();
+
+    const LaunchOptions& options_;
+    const GameDefinition& game_;
+    Log& log_;
+    SdlLibraries libraries_;
+    std::unique_ptr<SdlWindow> window_;
+    std::unique_ptr<SdlRenderer> renderer_;
+    std::unique_ptr<Mixer> mixer_;
+    OpenedStore store_;
+    std::unique_ptr<AppServices> app_;
+    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<LifecycleWatch> watch_;
+    Subscription scene_loaded_;
+
+    WallClock clock_;
+    std::vector<ScreenPoint> taps_;
+    bool redraw_ = false;
+    bool wait_failed_said_ = false;
+};
+
+bool WindowedGame::Start() {
+    if (!game_.scenes || !game_.controllers || game_.first_scene.empty()) {
+        log_.Error("the game has no scenes to show");
+        return false;
+    }
+    if (!libraries_.video_ok()) {
+        log_.Error(std::string(kNoDisplayMessage));
+        return false;
+    }
+    window_ = SdlWindow::Open({kWindowTitle, options_.window_width, options_.window_height, options_.fullscreen}, log_);
+    if (!window_) return false;
+
+    const GamePaths paths = ResolveGamePaths(options_, ExecutableFolder(nullptr));
+    renderer_ = std::make_unique<SdlRenderer>(window_->renderer(), paths.font, log_);
+    renderer_->set_present_on_end(true);
+    // The mixer's silent stand-in times its sounds by the game clock.
+    mixer_ = OpenSdlMixer(log_, [this] { return engine_ ? engine_->clock().now() : 0.0; });
+    store_ = OpenStore(options_, log_);
+    app_ = std::make_unique<AppServices>(log_, ChooseSeed(options_, log_), [this](const std::string& address) {
+        if (SDL_OpenURL(address.c_str()) == 0) return true;
+        log_.Debug(std::string("SDL_OpenURL: ") + SDL_GetError());
+        return false;
+    });
+
+    const PointerSpace space = window_->pointer_space();
+    engine_ = std::make_unique<Engine>(
+        EngineServices{log_, *mixer_, *renderer_, *store_.store, *app_, *game_.scenes, *game_.controllers},
+        Camera(space.output_width, space.output_height));
+    scene_loaded_ = engine_->scenes().scene_loaded().Subscribe(
+        [this](const std::string& name) { log_.Info("scene \"" + name + "\" loaded"); });
+    if (game_.on_engine_ready) game_.on_engine_ready(*engine_);
+    engine_->scenes().RequestLoad(game_.first_scene);
+    watch_ = std::make_unique<LifecycleWatch>(*app_, *store_.store, log_);
+
+    // Only presses count; a moving pointer would only wake a sleeping game.
+    SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
+    SDL_EventState(SDL_FINGERMOTION, SDL_IGNORE);
+    return true;
+}
+
+int WindowedGame::Run() {
+    FramePacer pacer(window_->presents_wait(), window_->refresh_seconds(), clock_.now());
+    while (true) {
+        const bool work_waiting = redraw_ || !taps_.empty();
+        const FrameWait wait = work_waiting ? FrameWait{} : pacer.PlanWait(clock_.now(), Timing());
+        if (!GatherEvents(wait)) break;
+
+        double now = clock_.now();
+        if (taps_.empty() && !redraw_ && !pacer.FrameDue(now, Timing())) continue;
+        if (!taps_.empty() && pacer.WokeFromIdle(now)) {
+            // The sleep is a frame of its own, so whatever the taps start
+            // begins at its beginning rather than a whole sleep late.
+            SyncViewport();
+            engine_->Step(pacer.BeginFrame(now));
+            now = clock_.now();
+        }
+        for (ScreenPoint tap : taps_) engine_->QueueTap(tap);
+        taps_.clear();
+        redraw_ = false;
+        SyncViewport();
+        engine_->Step(pacer.BeginFrame(now));
+        if (app_->quit_requested()) break;
+        if (engine_->NeedsFrames()) RestAfterFrame(pacer);
+    }
+    return Finish();
+}
+
+bool WindowedGame::GatherEvents(FrameWait wait) {
+    SDL_Event event;
+    int got = 0;
+    switch (wait.kind) {
+        case FrameWait::Kind::None: got = SDL_PollEvent(&event); break;
+        case FrameWait::Kind::For: got = SDL_WaitEventTimeout(&event, wait.milliseconds); break;
+        case FrameWait::Kind::UntilEvent:
+            got = SDL_WaitEvent(&event);
+            if (!got) {
+                // Without a working wait, sleeping a frame keeps the loop
+                // from spinning.
+                if (!wait_failed_said_) log_.Warning(std::string("cannot wait for events: ") + SDL_GetError());
+                wait_failed_said_ = true;
+                SDL_Delay(static_cast<Uint32>(FramePacer::kFrameSeconds * 1000));
+            }
+            break;
+    }
+    while (got) {
+        if (!Handle(event)) return false;
+        got = SDL_PollEvent(&event);
+    }
+    return true;
+}
+
+bool WindowedGame::Handle(const SDL_Event& event) {
+    if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_FINGERDOWN) {
+        if (const auto tap = TapFromEvent(event, window_->pointer_space())) taps_.push_back(*tap);
+        return true;
+    }
+    switch (event.type) {
+        case SDL_QUIT:
+            return false;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                    redraw_ = true;
+                    break;
+                default:
+                    break;
+            }
+            return true;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+        case SDL_APP_DIDENTERFOREGROUND:
+            redraw_ = true;
+            return true;
+        default:
+            return true;
+    }
+}
+
+// The camera works in the drawing surface's pixels, which change with the
+// window's size and with the density of the screen it is on.
+void WindowedGame::SyncViewport() {
+    const PointerSpace space = window_->pointer_space();
+    Camera& camera = engine_->camera();
+    if (space.output_width == camera.pixel_width() && space.output_height == camera.pixel_height()) return;
+    if (space.output_width <= 0 || space.output_height <= 0) return;  // minimised: keep the last shape
+    camera.SetViewport(space.output_width, space.output_height);
+    log_.Debug("drawing at " + std::to_string(space.output_width) + "x" + std::to_string(space.output_height) +
+               " pixels");
+}
+
+void WindowedGame::RestAfterFrame(FramePacer& pacer) {
+    const bool paced = pacer.display_paces();
+    const double rest = pacer.EndAnimatedFrame(clock_.now());
+    if (paced && !pacer.display_paces())
+        log_.Info("the display does not pace frames despite vsync; keeping 60 frames a second by the clock");
+    const auto milliseconds = static_cast<Uint32>(std::lround(rest * 1000.0));
+    if (milliseconds > 0) SDL_Delay(milliseconds);
+}
+
+int WindowedGame::Finish() {
+    watch_.reset();
+    engine_->Shutdown();
+    // Shutdown has saved; asking again only says whether that worked.
+    if (store_.store->Commit())
+        log_.Info("progress saved (" + store_.place + "); goodbye");
+    else
+        log_.Warning("the game ended without saving its progress");
+    return 0;
+}
+
+}  // namespace
+
+int RunWindowed(const LaunchOptions& options, const GameDefinition& game, Log& log) {
+    WindowedGame windowed(options, game, log);
+    if (!windowed.Start()) return 1;
+    return windowed.Run();
+}
+
+}  // namespace meadow

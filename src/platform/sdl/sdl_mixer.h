@@ -1,0 +1,85 @@
+#pragma once
+// The game's sound through SDL2_mixer. Every audio source gets a mixer
+// channel of its own, so the music, the clicks and the spoken names never
+// cut each other off. Each sound file is decoded once, on its first play,
+// and kept for the rest of the game.
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/app/log.h"
+#include "platform/audio/mixer.h"
+
+struct Mix_Chunk;
+
+namespace meadow {
+
+class SdlMixer : public Mixer {
+public:
+    // Opens the sound device; null when there is none, with `problem`
+    // saying why. Only one SdlMixer may hold the device at a time.
+    static std::unique_ptr<SdlMixer> Open(Log& log, std::string& problem);
+
+    // Halts every channel, then frees the sounds and closes the device.
+    ~SdlMixer() override;
+    SdlMixer(const SdlMixer&) = delete;
+    SdlMixer& operator=(const SdlMixer&) = delete;
+
+    Channel OpenChannel() override;
+    void CloseChannel(Channel channel) override;
+    void Play(Channel channel, const ClipRef& clip, float volume, bool loop) override;
+    void Stop(Channel channel) override;
+    void SetVolume(Channel channel, float volume) override;
+    bool IsPlaying(Channel channel) const override;
+    void NameChannel(Channel channel, std::string name) override;
+
+    // How many times a sound file has been read and decoded (or tried and
+    // failed), so tests can see that replays reuse the decoded sound.
+    std::size_t decoded_count() const { return decoded_count_; }
+
+private:
+    // Closes the device SDL_mixer opened; declared first among the members
+    // so it goes last, after the sounds it played are freed.
+    struct OpenDevice {
+        OpenDevice() = default;
+        ~OpenDevice();
+        OpenDevice(const OpenDevice&) = delete;
+        OpenDevice& operator=(const OpenDevice&) = delete;
+    };
+    struct ChunkDeleter {
+        void operator()(Mix_Chunk* chunk) const;
+    };
+    using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
+
+    SdlMixer(std::unique_ptr<OpenDevice> device, Log& log);
+
+    // Null for an unknown or closed channel, after a warning.
+    const std::string* Find(Channel channel, std::string_view action) const;
+    // The decoded sound of the clip's file, or null (said once per file)
+    // when it cannot be read.
+    Mix_Chunk* ChunkFor(const AudioClip& clip);
+    std::string Describe(Channel channel, const std::string& name) const;
+    int MixerVolume(float volume) const;
+
+    std::unique_ptr<OpenDevice> device_;
+    Log& log_;
+    std::map<Channel, std::string> open_channels_;  // id -> name for log lines
+    Channel next_channel_ = 0;
+    // Keyed by file; a file that failed keeps a null entry so it is not
+    // tried (and logged) again.
+    std::map<std::string, ChunkPtr, std::less<>> chunks_;
+    std::size_t decoded_count_ = 0;
+};
+
+// The game's mixer: SDL2_mixer on the sound device, or, when the audio
+// subsystem did not start or there is no device (a server, a muted
+// machine), a silent mixer on `clock` so the game still runs and its sounds
+// still end after their durations. The caller starts SDL's audio subsystem
+// first and keeps it running while the mixer lives.
+std::unique_ptr<Mixer> OpenSdlMixer(Log& log, std::function<double()> clock);
+
+}  // namespace meadow

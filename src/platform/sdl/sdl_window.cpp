@@ -1,0 +1,80 @@
+#include "platform/sdl/sdl_window.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace meadow {
+namespace {
+
+// A renderer of the kind asked for, or null with SDL's reason in `problem`.
+SdlRendererPtr MakeRenderer(SDL_Window* window, Uint32 flags, std::string& problem) {
+    SdlRendererPtr renderer(SDL_CreateRenderer(window, -1, flags));
+    if (!renderer) problem = SDL_GetError();
+    return renderer;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlWindow> SdlWindow::Open(const Settings& settings, Log& log) {
+    // A child's first tap on a window that is not yet in front should
+    // still turn a card, not just bring the window forward.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const int width = std::max(1, settings.width);
+    const int height = std::max(1, settings.height);
+    WindowPtr window(SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      width, height, flags));
+    if (!window) {
+        log.Error(std::string("cannot open the game window: ") + SDL_GetError());
+        return nullptr;
+    }
+
+    std::string accelerated_problem;
+    SdlRendererPtr renderer =
+        MakeRenderer(window.get(), SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC, accelerated_problem);
+    if (!renderer) {
+        log.Warning("no accelerated renderer (" + accelerated_problem + "); drawing with the software renderer");
+        std::string software_problem;
+        renderer = MakeRenderer(window.get(), SDL_RENDERER_SOFTWARE, software_problem);
+        if (!renderer) {
+            log.Error("cannot draw into the game window: " + software_problem);
+            return nullptr;
+        }
+    }
+
+    SDL_RendererInfo info{};
+    const bool known = SDL_GetRendererInfo(renderer.get(), &info) == 0;
+    const bool presents_wait = known && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    const bool software = known && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    int output_width = 0;
+    int output_height = 0;
+    SDL_GetRendererOutputSize(renderer.get(), &output_width, &output_height);
+    log.Info(std::string("drawing with the ") + (known ? info.name : "unknown") + " renderer (" +
+             (software ? "software" : "accelerated") + ", " + (presents_wait ? "vsync" : "no vsync") + ", " +
+             std::to_string(output_width) + "x" + std::to_string(output_height) + " pixels)");
+    return std::unique_ptr<SdlWindow>(new SdlWindow(std::move(window), std::move(renderer), presents_wait));
+}
+
+SdlWindow::SdlWindow(WindowPtr window, SdlRendererPtr renderer, bool presents_wait)
+    : window_(std::move(window)), renderer_(std::move(renderer)), presents_wait_(presents_wait) {}
+
+double SdlWindow::refresh_seconds() const {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_.get());
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0) return 0;
+    return 1.0 / mode.refresh_rate;
+}
+
+PointerSpace SdlWindow::pointer_space() const {
+    PointerSpace space;
+    SDL_GetWindowSize(window_.get(), &space.window_width, &space.window_height);
+    if (SDL_GetRendererOutputSize(renderer_.get(), &space.output_width, &space.output_height) != 0) {
+        space.output_width = space.window_width;
+        space.output_height = space.window_height;
+    }
+    return space;
+}
+
+}  // namespace meadow

@@ -1,0 +1,57 @@
+#pragma once
+// The game's window and the renderer that draws into it.
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/app/log.h"
+#include "platform/sdl/sdl_input.h"
+#include "platform/sdl/sdl_libraries.h"
+
+namespace meadow {
+
+class SdlWindow {
+public:
+    struct Settings {
+        std::string title;
+        int width = 540;  // in points
+        int height = 960;
+        bool fullscreen = false;  // the whole desktop, without changing its mode
+    };
+
+    // Opens a resizable window with a renderer: accelerated and in step with
+    // the display where possible, else the software renderer. Null, after
+    // logging why, when neither can be had. SDL video must be running.
+    static std::unique_ptr<SdlWindow> Open(const Settings& settings, Log& log);
+
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    SDL_Window* window() const { return window_.get(); }
+    SDL_Renderer* renderer() const { return renderer_.get(); }
+    Uint32 id() const { return SDL_GetWindowID(window_.get()); }
+    // Whether presenting a frame waits for the display's refresh.
+    bool presents_wait() const { return presents_wait_; }
+    // Seconds between refreshes of the display the window is on; 0 when
+    // the display does not say.
+    double refresh_seconds() const;
+
+    // The window in points and its drawing surface in pixels, now.
+    PointerSpace pointer_space() const;
+
+private:
+    struct WindowDeleter {
+        void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+    };
+    using WindowPtr = std::unique_ptr<SDL_Window, WindowDeleter>;
+
+    SdlWindow(WindowPtr window, SdlRendererPtr renderer, bool presents_wait);
+
+    WindowPtr window_;
+    SdlRendererPtr renderer_;  // declared after, so it goes before the window it draws into
+    bool presents_wait_;
+};
+
+}  // namespace meadow

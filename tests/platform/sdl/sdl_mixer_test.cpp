@@ -1,0 +1,263 @@
+#include "platform/sdl/sdl_mixer.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <numbers>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless_mixer.h"
+
+namespace meadow {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A 440 Hz tone, 16-bit mono PCM: the plainest file SDL_mixer decodes.
+void WriteToneWav(const fs::path& path, double seconds) {
+    constexpr std::uint32_t kRate = 22050;
+    const auto frames = static_cast<std::uint32_t>(seconds * kRate);
+    std::ofstream out(path, std::ios::binary);
+    auto u16 = [&](std::uint16_t v) {
+        out.put(static_cast<char>(v & 0xff));
+        out.put(static_cast<char>(v >> 8));
+    };
+    auto u32 = [&](std::uint32_t v) {
+        u16(static_cast<std::uint16_t>(v & 0xffff));
+        u16(static_cast<std::uint16_t>(v >> 16));
+    };
+    out.write("RIFF", 4);
+    u32(36 + frames * 2);
+    out.write("WAVEfmt ", 8);
+    u32(16);         // format block size
+    u16(1);          // PCM
+    u16(1);          // mono
+    u32(kRate);
+    u32(kRate * 2);  // bytes per second
+    u16(2);          // bytes per frame
+    u16(16);         // bits per sample
+    out.write("data", 4);
+    u32(frames * 2);
+    for (std::uint32_t i = 0; i < frames; ++i) {
+        const double wave = std::sin(2 * std::numbers::pi * 440.0 * i / kRate);
+        u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(wave * 8000))));
+    }
+}
+
+ClipRef MakeClip(std::string name, const fs::path& file, double duration) {
+    return std::make_shared<const AudioClip>(AudioClip{std::move(name), duration, file.string()});
+}
+
+std::size_t LinesWith(const CapturedLog& captured, const std::string& fragment) {
+    return static_cast<std::size_t>(
+        std::count_if(captured.lines().begin(), captured.lines().end(),
+                      [&](const std::string& line) { return line.find(fragment) != std::string::npos; }));
+}
+
+// Sets an environment variable for one scope and puts back what was there.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        setenv(name, value, 1);
+    }
+    ~ScopedEnvironment() {
+        if (old_) setenv(name_, old_->c_str(), 1);
+        else unsetenv(name_);
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// Looping or several seconds long, the sounds under test are still playing
+// when checked, however slow the machine: no check waits for a sound to end.
+class SdlMixerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folder_ = fs::temp_directory_path() / ("meadow-sdl-mixer-" + std::to_string(getpid()));
+        fs::create_directories(folder_);
+        WriteToneWav(folder_ / "click.wav", 0.3);
+        WriteToneWav(folder_ / "tune.wav", 5.0);
+        // Shorter than any sound header, which SDL is worst at.
+        std::ofstream(folder_ / "broken.wav") << "nope";
+    }
+    static void TearDownTestSuite() { fs::remove_all(folder_); }
+
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+        owner_ = OpenSdlMixer(captured.log(), [] { return 0.0; });
+        mixer = dynamic_cast<SdlMixer*>(owner_.get());
+        ASSERT_NE(mixer, nullptr) << (captured.lines().empty() ? "" : captured.lines().back());
+    }
+    void TearDown() override {
+        owner_.reset();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    static fs::path File(const char* name) { return folder_ / name; }
+
+    CapturedLog captured;
+    SdlMixer* mixer = nullptr;
+    ClipRef click = MakeClip("click", File("click.wav"), 0.3);
+    ClipRef tune = MakeClip("meadow-tune", File("tune.wav"), 5.0);
+
+private:
+    static inline fs::path folder_;
+    std::unique_ptr<Mixer> owner_;
+};
+
+TEST_F(SdlMixerTest, PlayIsHeardAtOnceAndStopEndsIt) {
+    for (bool loop : {false, true}) {
+        Mixer::Channel channel = mixer->OpenChannel();
+        mixer->Play(channel, tune, 1.0f, loop);
+        EXPECT_TRUE(mixer->IsPlaying(channel)) << "loop " << loop;
+        mixer->Stop(channel);
+        EXPECT_FALSE(mixer->IsPlaying(channel)) << "loop " << loop;
+    }
+    EXPECT_TRUE(captured.lines().empty()) << captured.lines().front();
+}
+
+TEST_F(SdlMixerTest, SourcesPlayOnTheirOwnChannels) {
+    Mixer::Channel music = mixer->OpenChannel();
+    Mixer::Channel names = mixer->OpenChannel();
+    ASSERT_NE(music, names);
+    mixer->Play(music, tune, 0.2f, true);
+    mixer->Play(names, tune, 1.0f, true);
+    mixer->Stop(names);
+
+    EXPECT_TRUE(mixer->IsPlaying(music));
+    EXPECT_FALSE(mixer->IsPlaying(names));
+}
+
+TEST_F(SdlMixerTest, ChannelsGrowPastTheMixersFirstAllotment) {
+    const int first_allotment = Mix_AllocateChannels(-1);
+    std::vector<Mixer::Channel> channels;
+    for (int i = 0; i < first_allotment * 3; ++i) channels.push_back(mixer->OpenChannel());
+    mixer->Play(channels.front(), tune, 1.0f, true);
+    mixer->Play(channels.back(), tune, 1.0f, true);
+    mixer->Stop(channels.back());
+
+    EXPECT_GT(Mix_AllocateChannels(-1), channels.back());
+    EXPECT_TRUE(mixer->IsPlaying(channels.front()));
+    EXPECT_FALSE(mixer->IsPlaying(channels.back()));
+}
+
+TEST_F(SdlMixerTest, VolumeReachesTheChannelAtPlayAndWhilePlaying) {
+    struct Case {
+        float volume;
+        int mixer_volume;
+    };
+    const std::vector<Case> cases = {{1.0f, MIX_MAX_VOLUME}, {0.5f, 64}, {0.2f, 26}, {0.0f, 0}};
+    Mixer::Channel channel = mixer->OpenChannel();
+    for (Case c : cases) {
+        mixer->Play(channel, tune, c.volume, true);
+        EXPECT_EQ(Mix_Volume(channel, -1), c.mixer_volume) << "play at " << c.volume;
+    }
+    mixer->Play(channel, tune, 1.0f, true);
+    for (Case c : cases) {
+        mixer->SetVolume(channel, c.volume);
+        EXPECT_EQ(Mix_Volume(channel, -1), c.mixer_volume) << "set to " << c.volume;
+    }
+    EXPECT_TRUE(mixer->IsPlaying(channel));  // muted, yet still playing
+}
+
+TEST_F(SdlMixerTest, UnplayableFileIsLoggedOnceAndSilencesTheChannel) {
+    for (const char* file : {"missing.wav", "broken.wav"}) {
+        Mixer::Channel channel = mixer->OpenChannel();
+        mixer->NameChannel(channel, "ObjectAudio");
+        mixer->Play(channel, tune, 1.0f, true);
+        ClipRef bad = MakeClip("apple", File(file), 1.0);
+        for (int i = 0; i < 3; ++i) mixer->Play(channel, bad, 1.0f, false);
+
+        EXPECT_FALSE(mixer->IsPlaying(channel)) << file;
+        ASSERT_EQ(LinesWith(captured, file), 1u) << file;
+        EXPECT_EQ(LinesWith(captured, "clip 'apple'"), captured.lines().size()) << file;
+    }
+}
+
+TEST_F(SdlMixerTest, EachFileIsDecodedOnceHoweverOftenItPlays) {
+    Mixer::Channel ui = mixer->OpenChannel();
+    Mixer::Channel other = mixer->OpenChannel();
+    for (int i = 0; i < 3; ++i) mixer->Play(ui, click, 1.0f, false);
+    // Another clip on the same file shares the decoded sound.
+    mixer->Play(other, MakeClip("tap", File("click.wav"), 0.3), 1.0f, false);
+    EXPECT_EQ(mixer->decoded_count(), 1u);
+
+    mixer->Play(other, tune, 1.0f, true);
+    EXPECT_EQ(mixer->decoded_count(), 2u);
+    EXPECT_TRUE(mixer->IsPlaying(other));
+}
+
+TEST_F(SdlMixerTest, ClosedChannelFallsSilentAndItsIdIsNotReused) {
+    Mixer::Channel channel = mixer->OpenChannel();
+    mixer->Play(channel, tune, 1.0f, true);
+    mixer->CloseChannel(channel);
+
+    EXPECT_EQ(Mix_Playing(channel), 0);
+    EXPECT_FALSE(mixer->IsPlaying(channel));
+    EXPECT_TRUE(captured.Contains("unknown channel"));
+    EXPECT_NE(mixer->OpenChannel(), channel);
+}
+
+TEST_F(SdlMixerTest, SecondMixerPlaysSilentlyAndLeavesTheDeviceToTheFirst) {
+    Mixer::Channel music = mixer->OpenChannel();
+    mixer->Play(music, tune, 1.0f, true);
+    {
+        CapturedLog second_log;
+        std::unique_ptr<Mixer> second = OpenSdlMixer(second_log.log(), [] { return 0.0; });
+        EXPECT_NE(dynamic_cast<HeadlessMixer*>(second.get()), nullptr);
+        EXPECT_TRUE(second_log.Contains("already held"));
+    }
+    EXPECT_TRUE(mixer->IsPlaying(music));
+    EXPECT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr), 1);
+}
+
+TEST(SdlMixerWithoutDeviceTest, PlaysSilentlyOnTheGameClock) {
+    struct Case {
+        const char* driver;
+        bool start_audio;
+    };
+    for (Case c : {Case{"no-such-sound-driver", true}, Case{"dummy", false}}) {
+        ScopedEnvironment driver("SDL_AUDIODRIVER", c.driver);
+        ASSERT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+        const bool started = c.start_audio && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        EXPECT_FALSE(started) << c.driver;
+
+        CapturedLog captured;
+        double now = 0;
+        std::unique_ptr<Mixer> mixer = OpenSdlMixer(captured.log(), [&now] { return now; });
+        auto* silent = dynamic_cast<HeadlessMixer*>(mixer.get());
+        ASSERT_NE(silent, nullptr) << c.driver;
+        EXPECT_EQ(LinesWith(captured, "no sound device"), 1u) << c.driver;
+        EXPECT_EQ(captured.lines().size(), 1u) << c.driver;
+
+        Mixer::Channel channel = mixer->OpenChannel();
+        mixer->Play(channel, MakeClip("coin", "coin.wav", 0.5), 1.0f, false);
+        EXPECT_TRUE(mixer->IsPlaying(channel)) << c.driver;
+        now = 0.5;
+        EXPECT_FALSE(mixer->IsPlaying(channel)) << c.driver;
+        EXPECT_TRUE(silent->record().empty()) << c.driver;
+
+        mixer.reset();
+        if (started) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+}  // namespace
+}  // namespace meadow
