@@ -16,6 +16,7 @@
 #include "platform/app/paths.h"
 #include "platform/headless/headless_runner.h"
 #include "platform/loader/media_catalogue.h"
+#include "platform/loader/media_listing.h"
 #include "platform/loader/scene_file_source.h"
 #include "platform/scene/controller_registry.h"
 #include "platform/sdl/sdl_game_loop.h"
@@ -70,7 +71,7 @@ int main(int argc, char** argv) {
         std::puts("memory-meadow " MEMORY_MEADOW_VERSION);
         return 0;
     }
-    if (!options.headless && !DisplayMayExist()) {
+    if (!options.headless && !options.list_media && !DisplayMayExist()) {
         std::fprintf(stderr, "%s\n", meadow::kNoDisplayMessage.data());
         return 1;
     }
@@ -84,6 +85,11 @@ int main(int argc, char** argv) {
     if (!media) {
         log.Warning("going on without pictures or sounds");
         media.emplace();
+    }
+
+    if (options.list_media) {
+        std::fputs(meadow::DescribeMedia(*media).c_str(), stdout);
+        return 0;
     }
 
     meadow::ControllerRegistry registry;

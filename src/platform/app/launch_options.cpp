@@ -76,6 +76,7 @@ const std::map<std::string, Flag, std::less<>>& Flags() {
     static const std::map<std::string, Flag, std::less<>> flags = {
         {"--help", [](LaunchOptions& o) { o.help = true; }},
         {"--version", [](LaunchOptions& o) { o.version = true; }},
+        {"--list-media", [](LaunchOptions& o) { o.list_media = true; }},
         {"--headless", [](LaunchOptions& o) { o.headless = true; }},
         {"--realtime", [](LaunchOptions& o) { o.realtime = true; }},
         {"--fullscreen", [](LaunchOptions& o) { o.fullscreen = true; }},
@@ -191,6 +192,7 @@ std::string LaunchHelpText() {
            "\n"
            "  --help                     print this help\n"
            "  --version                  print the version\n"
+           "  --list-media               print the pictures and clips the game has, as JSON\n"
            "\n"
            "In a window (the default):\n"
            "  --fullscreen               fill the screen\n"

@@ -19,6 +19,7 @@ struct TimedAction {
 struct LaunchOptions {
     bool help = false;
     bool version = false;
+    bool list_media = false;  // print the media catalogue as JSON and stop
 
     // Windowed game.
     bool fullscreen = false;

@@ -1,0 +1,24 @@
+#include "platform/loader/media_listing.h"
+
+#include <nlohmann/json.hpp>
+
+namespace meadow {
+
+std::string DescribeMedia(const MediaCatalogue& media) {
+    nlohmann::ordered_json listing = {{"sets", nlohmann::ordered_json::object()},
+                                      {"banks", nlohmann::ordered_json::object()}};
+    for (const auto& [set, ids] : media.sets()) {
+        auto& names = listing["sets"][set] = nlohmann::ordered_json::array();
+        for (const std::string& id : ids) names.push_back(media.FindPicture(id)->name);
+    }
+    for (const auto& [bank, ids] : media.banks()) {
+        auto& clips = listing["banks"][bank] = nlohmann::ordered_json::array();
+        for (const std::string& id : ids) {
+            const ClipRef clip = media.FindClip(id);
+            clips.push_back({{"name", clip->name}, {"seconds", clip->duration_seconds}});
+        }
+    }
+    return listing.dump(1) + "\n";
+}
+
+}  // namespace meadow

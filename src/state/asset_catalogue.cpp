@@ -1,0 +1,14 @@
+#include "state/asset_catalogue.h"
+
+namespace meadow {
+
+void AssetCatalogue::Clear() {
+    for (SharedPictures* set : {&AlphabetSprites, &NumberSprites, &AnimalSprites, &BirdSprites, &VegetableSprites,
+                                &FruitsSprites, &AlphabetCovers, &NumberCovers, &AnimalCovers, &BirdCovers,
+                                &VegetableCovers, &FruitsCovers})
+        set->reset();
+    UiSounds.reset();
+    ObjectSounds.reset();
+}
+
+}  // namespace meadow

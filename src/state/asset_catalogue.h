@@ -1,0 +1,31 @@
+#pragma once
+// The asset catalogue: the picture sets and sound banks that the start-up
+// scene publishes once and every later scene reads. Each entry is shared,
+// never copied: the board's, the menus' and the difficulty screen's
+// interface banks are one and the same array.
+
+#include <memory>
+#include <vector>
+
+#include "platform/scene/components.h"
+#include "state/sound_bank.h"
+
+namespace meadow {
+
+using PictureSet = std::vector<PictureRef>;
+using SharedPictures = std::shared_ptr<const PictureSet>;
+
+struct AssetCatalogue {
+    // Object pictures and card covers by category, in category order.
+    static inline SharedPictures AlphabetSprites, NumberSprites, AnimalSprites, BirdSprites, VegetableSprites,
+        FruitsSprites;
+    static inline SharedPictures AlphabetCovers, NumberCovers, AnimalCovers, BirdCovers, VegetableCovers,
+        FruitsCovers;
+    static inline SharedBank UiSounds;
+    static inline SharedBank ObjectSounds;
+
+    // Empty again, as before the start-up scene ran (for tests).
+    static void Clear();
+};
+
+}  // namespace meadow

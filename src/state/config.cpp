@@ -1,0 +1,22 @@
+#include "state/config.h"
+
+namespace meadow {
+
+void Config::ResetToProcessStart() {
+    GameModeName = "GameScene_Easy";
+    SpriteListName.clear();
+    EasylevelCount = NormallevelCount = HardlevelCount = 1;
+    Easy = true;
+    Normal = Hard = false;
+    CoinsCount = 0;
+    CardSpriteCount = 0;
+    NextClicked = false;
+    PreviousScene.clear();
+    backfrombonus = false;
+    SettingsOpen = false;
+    EggsIndex = -1;
+    StickerStatus.fill(false);
+    StickerIndex = 0;
+}
+
+}  // namespace meadow

@@ -1,0 +1,47 @@
+#pragma once
+// The game's shared state: one process-wide record that every scene reads
+// and writes in place. Scenes pass nothing to each other any other way.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace meadow {
+
+struct Config {
+    // The board scene of the chosen difficulty.
+    static inline std::string GameModeName = "GameScene_Easy";
+    // The chosen picture category, "0" to "5" (0 Alphabet, 1 Number,
+    // 2 Animal, 3 Bird, 4 Vegetable, 5 Fruits).
+    static inline std::string SpriteListName;
+    // The next level to be played in each difficulty.
+    static inline std::int32_t EasylevelCount = 1;
+    static inline std::int32_t NormallevelCount = 1;
+    static inline std::int32_t HardlevelCount = 1;
+    // Exactly one is true, matching GameModeName.
+    static inline bool Easy = true;
+    static inline bool Normal = false;
+    static inline bool Hard = false;
+    static inline std::int32_t CoinsCount = 0;
+    // Which cover of the category's set the next board puts on its cards.
+    static inline std::int32_t CardSpriteCount = 0;
+    // The win popup's next button was pressed: the board does not move on.
+    static inline bool NextClicked = false;
+    // The board to return to from the bonus scene.
+    static inline std::string PreviousScene;
+    // The bonus scene was left by its back button: it does not leave itself.
+    static inline bool backfrombonus = false;
+    static inline bool SettingsOpen = false;
+    // The egg design of the bonus visit: -1 before the first, then 0, 1, 2.
+    static inline std::int32_t EggsIndex = -1;
+    // The cupboard places filled in the current set of 16 stickers.
+    static inline std::array<bool, 16> StickerStatus{};
+    // Stickers won in the current cycle of 32.
+    static inline std::int32_t StickerIndex = 0;
+
+    // Every field back to its value at process start. A new process starts
+    // this way by itself; tests call it between runs of the game.
+    static void ResetToProcessStart();
+};
+
+}  // namespace meadow

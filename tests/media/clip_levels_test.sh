@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Every generated clip must be audible and unclipped, as sox measures it.
+#   $1: the media folder (with media.json)
+set -euo pipefail
+media=${1:?media folder}
+if ! command -v sox >/dev/null 2>&1; then
+  echo "SKIP: sox is not installed"
+  exit 0
+fi
+python3 - "$media" <<'PY'
+import json, re, subprocess, sys
+from pathlib import Path
+
+media = Path(sys.argv[1])
+manifest = json.loads((media / "media.json").read_text())
+failures = 0
+for clip_id, clip in sorted(manifest["clips"].items()):
+    stat = subprocess.run(["sox", str(media / clip["file"]), "-n", "stat"], capture_output=True, text=True).stderr
+    peak = max(abs(float(re.search(r"Maximum amplitude:\s+(\S+)", stat).group(1))),
+               abs(float(re.search(r"Minimum amplitude:\s+(\S+)", stat).group(1))))
+    rms = float(re.search(r"RMS\s+amplitude:\s+(\S+)", stat).group(1))
+    problem = "silent" if peak < 0.05 or rms < 0.003 else "clipped" if peak >= 0.999 else ""
+    if problem:
+        failures += 1
+        print(f"{clip_id}: {problem} (peak {peak:.3f}, rms {rms:.4f})")
+checked = len(manifest["clips"])
+print(f"{checked - failures} passed, {failures} failed")
+sys.exit(1 if failures else 0)
+PY

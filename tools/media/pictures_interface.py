@@ -1,0 +1,703 @@
+#!/usr/bin/env python3
+"""Draws the game's interface art: title, backgrounds, buttons, popups and badges.
+
+Every picture is an SVG put together here from a small kit (glossy discs and
+pills, cream panels, outlined words, gold stars) and from our own icon, emblem
+and scene recipes in recipes/interface/, then rasterised by rsvg-convert at
+128 px per world unit. Drawings are laid out in hundredths of a world unit, so
+every number below reads as a size on the game's screen.
+"""
+
+from __future__ import annotations
+
+import math
+import struct
+from dataclasses import dataclass
+from pathlib import Path
+from typing import Callable
+
+import media_common as media
+
+RECIPES = Path(__file__).resolve().parent / "recipes" / "interface"
+PIXELS_PER_UNIT = 128
+UNIT = 100  # drawing units per world unit
+FONT_FAMILY = "Andika"
+FONT_FILE = Path("andika") / "Andika-Bold.ttf"
+CREAM = "#FFFDF6"
+SHADOW = "#1E3A2C"
+
+
+@dataclass(frozen=True)
+class Colour:
+    """One colour of the meadow palette in three shades: highlight, body, outline."""
+    light: str
+    base: str
+    dark: str
+
+
+GREEN = Colour("#A9E583", "#6CC04A", "#3F8F2E")
+SKY = Colour("#A9DDFB", "#4FAEEC", "#2A78B8")
+YELLOW = Colour("#FFE27A", "#FFC22E", "#D4900A")
+CORAL = Colour("#FFB3A0", "#FF7B62", "#D24F3B")
+PURPLE = Colour("#D3BBFA", "#A582EA", "#6E50BA")
+TEAL = Colour("#9DEAD9", "#39C2AC", "#1F8C7B")
+ORANGE = Colour("#FFCB8A", "#FF9D3A", "#CC6C17")
+PINK = Colour("#FFC2DA", "#FF86B4", "#CF5389")
+GREY = Colour("#DCE2E8", "#AAB5C1", "#79848F")
+GOLD = Colour("#FFF2A6", "#FFC933", "#C9820A")
+
+
+def pixels(world: float) -> int:
+    """Pixel size for a world size: 128 px a unit, rounded to an even number."""
+    return max(2, 2 * round(world * PIXELS_PER_UNIT / 2))
+
+
+def number(value: float) -> str:
+    return f"{value:.2f}".rstrip("0").rstrip(".") if isinstance(value, float) else str(value)
+
+
+def element(tag: str, content: str | None = None, **attributes: object) -> str:
+    """An SVG element; `stroke_width` becomes stroke-width, a trailing _ is dropped (class_)."""
+    text = " ".join(f'{name.rstrip("_").replace("_", "-")}="{number(value) if isinstance(value, (int, float)) else value}"'
+                    for name, value in attributes.items() if value is not None)
+    return f"<{tag} {text}/>" if content is None else f"<{tag} {text}>{content}</{tag}>"
+
+
+def group(*parts: str, **attributes: object) -> str:
+    return element("g", "".join(parts), **attributes)
+
+
+# --- Text -------------------------------------------------------------------------------------
+
+class Font:
+    """Glyph advances of a TrueType font, enough to lay out and fit single words."""
+
+    def __init__(self, path: Path):
+        self.path = path
+        self.digest = media.file_digest(path)
+        data = path.read_bytes()
+        tables = {}
+        for i in range(struct.unpack(">H", data[4:6])[0]):
+            tag, _, offset, _ = struct.unpack(">4sIII", data[12 + 16 * i: 28 + 16 * i])
+            tables[tag.decode("latin-1")] = offset
+        self._data, self._tables = data, tables
+        self.units_per_em = struct.unpack(">H", data[tables["head"] + 18: tables["head"] + 20])[0]
+        self._metric_count = struct.unpack(">H", data[tables["hhea"] + 34: tables["hhea"] + 36])[0]
+        os2 = tables["OS/2"]
+        self.cap_height = struct.unpack(">h", data[os2 + 88: os2 + 90])[0] / self.units_per_em
+        self._glyphs = self._unicode_map()
+
+    def _unicode_map(self) -> dict[int, int]:
+        """Reads the Windows Unicode cmap (format 4), which covers every letter we draw."""
+        data, cmap = self._data, self._tables["cmap"]
+        for i in range(struct.unpack(">H", data[cmap + 2: cmap + 4])[0]):
+            platform, encoding, offset = struct.unpack(">HHI", data[cmap + 4 + 8 * i: cmap + 12 + 8 * i])
+            if (platform, encoding) == (3, 1):
+                table = cmap + offset
+                break
+        else:
+            raise RuntimeError(f"{self.path}: no Unicode character map")
+        segments = struct.unpack(">H", data[table + 6: table + 8])[0] // 2
+
+        def array(start: int, kind: str) -> tuple:
+            return struct.unpack(f">{segments}{kind}", data[start: start + 2 * segments])
+        ends = array(table + 14, "H")
+        starts = array(table + 16 + 2 * segments, "H")
+        deltas = array(table + 16 + 4 * segments, "h")
+        range_base = table + 16 + 6 * segments
+        ranges = array(range_base, "H")
+        glyphs = {}
+        for code in range(32, 127):
+            for i, end in enumerate(ends):
+                if end >= code:
+                    if starts[i] <= code:
+                        if ranges[i] == 0:
+                            glyphs[code] = (code + deltas[i]) & 0xFFFF
+                        else:
+                            at = range_base + 2 * i + ranges[i] + 2 * (code - starts[i])
+                            glyph = struct.unpack(">H", data[at: at + 2])[0]
+                            glyphs[code] = (glyph + deltas[i]) & 0xFFFF if glyph else 0
+                    break
+        return glyphs
+
+    def advance(self, char: str) -> float:
+        """Advance of one character in ems."""
+        glyph = min(self._glyphs.get(ord(char), 0), self._metric_count - 1)
+        at = self._tables["hmtx"] + 4 * glyph
+        return struct.unpack(">H", self._data[at: at + 2])[0] / self.units_per_em
+
+    def width(self, text: str) -> float:
+        return sum(self.advance(c) for c in text)
+
+
+def word(text: str, cx: float, baseline: float, size: float, fill: str, **extra: object) -> str:
+    return element("text", text, x=cx, y=baseline, font_family=FONT_FAMILY, font_weight="bold",
+                   font_size=size, text_anchor="middle", fill=fill, **extra)
+
+
+# --- Drawing ----------------------------------------------------------------------------------
+
+@dataclass(frozen=True)
+class Shape:
+    tag: str
+    geometry: dict
+    box: tuple[float, float, float, float]  # x, y, width, height
+
+    def draw(self, **style: object) -> str:
+        return element(self.tag, **self.geometry, **style)
+
+    def grown(self, by: float) -> "Shape":
+        x, y, w, h = self.box
+        if self.tag == "circle":
+            return circle(x + w / 2, y + h / 2, w / 2 + by)
+        return rounded(x - by, y - by, w + 2 * by, h + 2 * by, self.geometry["rx"] + by)
+
+
+def circle(cx: float, cy: float, r: float) -> Shape:
+    return Shape("circle", {"cx": cx, "cy": cy, "r": r}, (cx - r, cy - r, 2 * r, 2 * r))
+
+
+def rounded(x: float, y: float, w: float, h: float, r: float) -> Shape:
+    return Shape("rect", {"x": x, "y": y, "width": w, "height": h, "rx": r}, (x, y, w, h))
+
+
+def pill(x: float, y: float, w: float, h: float) -> Shape:
+    return rounded(x, y, w, h, h / 2)
+
+
+def star_points(cx: float, cy: float, outer: float, inner: float, points: int = 5,
+                turn: float = 0.0, squash: float = 1.0) -> str:
+    corners = []
+    for i in range(2 * points):
+        r = outer if i % 2 == 0 else inner
+        angle = math.radians(turn) - math.pi / 2 + i * math.pi / points
+        corners.append(f"{number(cx + r * math.cos(angle))} {number(cy + r * math.sin(angle) * squash)}")
+    return "M" + " L".join(corners) + " Z"
+
+
+class Drawing:
+    """One picture: its world size, pixel size and the SVG text that draws it."""
+
+    def __init__(self, world_width: float, world_height: float, pixel_size: tuple[int, int] | None = None):
+        self.world = (world_width, world_height)
+        self.pixels = pixel_size or (pixels(world_width), pixels(world_height))
+        # The view box follows the pixel size exactly, so nothing is stretched by the rounding.
+        self.width = self.pixels[0] / PIXELS_PER_UNIT * UNIT
+        self.height = self.pixels[1] / PIXELS_PER_UNIT * UNIT
+        self.defs: list[str] = []
+        self.body: list[str] = []
+        self._count = 0
+        self._cache: dict[str, str] = {}
+
+    def add(self, *parts: str) -> "Drawing":
+        self.body.extend(parts)
+        return self
+
+    def define(self, make: Callable[[str], str], key: str | None = None) -> str:
+        """Adds a definition made for a fresh id and returns that id (shared when `key` repeats)."""
+        if key is not None and key in self._cache:
+            return self._cache[key]
+        self._count += 1
+        name = f"d{self._count}"
+        self.defs.append(make(name))
+        if key is not None:
+            self._cache[key] = name
+        return name
+
+    def gradient(self, stops: list[tuple[float, str] | tuple[float, str, float]],
+                 x2: float = 0, y2: float = 1) -> str:
+        def make(name: str) -> str:
+            return element("linearGradient", "".join(
+                element("stop", offset=s[0], stop_color=s[1], stop_opacity=s[2] if len(s) > 2 else None)
+                for s in stops), id=name, x1=0, y1=0, x2=x2, y2=y2)
+        return f"url(#{self.define(make, key=repr(('linear', stops, x2, y2)))})"
+
+    def radial(self, stops: list[tuple[float, str, float]]) -> str:
+        def make(name: str) -> str:
+            return element("radialGradient", "".join(
+                element("stop", offset=o, stop_color=c, stop_opacity=a) for o, c, a in stops), id=name)
+        return f"url(#{self.define(make, key=repr(('radial', stops)))})"
+
+    def shadow(self, blur: float, dy: float, opacity: float = 0.28, colour: str = SHADOW) -> str:
+        """A filter that draws only the soft shadow of whatever it is given."""
+        def make(name: str) -> str:
+            return element("filter", (
+                element("feGaussianBlur", in_="SourceAlpha", stdDeviation=blur)
+                + element("feOffset", dy=dy, result="shade")
+                + element("feFlood", flood_color=colour, flood_opacity=opacity)
+                + element("feComposite", in2="shade", operator="in")),
+                id=name, filterUnits="userSpaceOnUse", x=0, y=0, width=self.width, height=self.height)
+        return f"url(#{self.define(make, key=repr(('shadow', blur, dy, opacity, colour)))})"
+
+    def blur(self, deviation: float) -> str:
+        def make(name: str) -> str:
+            return element("filter", element("feGaussianBlur", stdDeviation=deviation), id=name,
+                           filterUnits="userSpaceOnUse", x=0, y=0, width=self.width, height=self.height)
+        return f"url(#{self.define(make, key=repr(('blur', deviation)))})"
+
+    def clip(self, shape: Shape) -> str:
+        return f"url(#{self.define(lambda name: element('clipPath', shape.draw(), id=name))})"
+
+    def recipe(self, relative: str, x: float, y: float, width: float, height: float) -> str:
+        """Places one of our SVG recipes into a box as a reusable definition; returns its id."""
+        text = (RECIPES / relative).read_text()
+        placed = f'<svg x="{number(x)}" y="{number(y)}" width="{number(width)}" height="{number(height)}" overflow="visible" '
+        return self.define(lambda name: text.replace("<svg ", placed + f'id="{name}" ', 1),
+                           key=repr((relative, x, y, width, height)))
+
+    def svg(self) -> str:
+        return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{self.pixels[0]}" height="{self.pixels[1]}" '
+                f'viewBox="0 0 {number(self.width)} {number(self.height)}">'
+                f'<defs>{"".join(self.defs)}</defs>{"".join(self.body)}</svg>\n')
+
+
+# --- The kit ----------------------------------------------------------------------------------
+
+def glossy(d: Drawing, shape: Shape, colour: Colour, outline: float, lift: float) -> list[str]:
+    """A soft body lit from above: shadow below, gradient, gloss on the upper half, soft dark rim."""
+    x, y, w, h = shape.box
+    gloss = element("rect", x=x, y=y, width=w, height=h * 0.5,
+                    fill=d.gradient([(0, "#FFFFFF", 0.45), (1, "#FFFFFF", 0)]), clip_path=d.clip(shape))
+    return [
+        shape.draw(fill="#000", filter=d.shadow(blur=lift * 0.8, dy=lift)),
+        shape.draw(fill=d.gradient([(0, colour.light), (0.5, colour.base), (1, colour.base)])),
+        gloss,
+        shape.draw(fill="none", stroke=colour.dark, stroke_width=outline),
+    ]
+
+
+def icon(d: Drawing, name: str, cx: float, cy: float, size: float, colour: str = "#FFFFFF",
+         shade: str | None = None, mirror: bool = False) -> list[str]:
+    """One of our white icons, over a faint offset copy in the button's own dark shade."""
+    ref = f"#{d.recipe(f'icons/{name}.svg', cx - size / 2, cy - size / 2, size, size)}"
+    flip = f"matrix(-1 0 0 1 {number(2 * cx)} 0)" if mirror else None
+    parts = [element("use", href=ref, color=colour)]
+    if shade:
+        parts.insert(0, group(element("use", href=ref, color=shade), opacity=0.45,
+                              transform=f"translate(0 {number(size * 0.04)})"))
+    return [group(*parts, transform=flip)] if flip else parts
+
+
+def sticker(d: Drawing, ref: str, outlines: list[tuple[str, float]], lift: float = 0.0) -> list[str]:
+    """Draws a definition with outlines round its outside, widest first, like a cut-out sticker."""
+    parts = []
+    if lift:
+        colour, width = outlines[0]
+        parts.append(element("use", href=ref, stroke=colour, stroke_width=width, stroke_linejoin="round",
+                             filter=d.shadow(blur=lift, dy=lift)))
+    for colour, width in outlines:
+        parts.append(element("use", href=ref, stroke=colour, stroke_width=width, stroke_linejoin="round"))
+    parts.append(element("use", href=ref))
+    return parts
+
+
+def gold_star(d: Drawing, cx: float, cy: float, r: float, turn: float = 0.0) -> list[str]:
+    path = star_points(cx, cy, r, r * 0.5, turn=turn)
+    return [
+        element("path", d=path, fill="#FFFFFF", stroke="#FFFFFF", stroke_width=r * 0.42, stroke_linejoin="round",
+                filter=d.shadow(blur=r * 0.08, dy=r * 0.08, opacity=0.22)),
+        element("path", d=path, fill="#FFFFFF", stroke="#FFFFFF", stroke_width=r * 0.42, stroke_linejoin="round"),
+        element("path", d=path, fill=d.gradient([(0, GOLD.light), (0.6, GOLD.base), (1, "#F5A913")]),
+                stroke="#E09A12", stroke_width=r * 0.14, stroke_linejoin="round"),
+        element("ellipse", cx=cx - r * 0.18, cy=cy - r * 0.2, rx=r * 0.16, ry=r * 0.09, fill="#FFFFFF", opacity=0.7,
+                transform=f"rotate(-30 {number(cx - r * 0.18)} {number(cy - r * 0.2)})"),
+    ]
+
+
+def sparkle(cx: float, cy: float, r: float, fill: str, **extra: object) -> str:
+    """A four-pointed twinkle with curved sides."""
+    k = r * 0.18
+    d = (f"M{number(cx)} {number(cy - r)} Q{number(cx + k)} {number(cy - k)} {number(cx + r)} {number(cy)} "
+         f"Q{number(cx + k)} {number(cy + k)} {number(cx)} {number(cy + r)} "
+         f"Q{number(cx - k)} {number(cy + k)} {number(cx - r)} {number(cy)} "
+         f"Q{number(cx - k)} {number(cy - k)} {number(cx)} {number(cy - r)} Z")
+    return element("path", d=d, fill=fill, **extra)
+
+
+def outlined_word(d: Drawing, text: str, cx: float, baseline: float, size: float, fill: str,
+                  outline: str, lift: float = 0.0) -> list[str]:
+    ref = d.define(lambda name: word(text, cx, baseline, size, fill, id=name))
+    return sticker(d, f"#{ref}", [(outline, size * 0.16)], lift=lift)
+
+
+def panel(d: Drawing, shape: Shape, accent: Colour) -> list[str]:
+    """A cream card with a thick soft rim and a stitched seam, the look of every popup."""
+    x, y, w, h = shape.box
+    inset = 17
+    seam = rounded(x + inset, y + inset, w - 2 * inset, h - 2 * inset, shape.geometry["rx"] - inset)
+    return [
+        shape.draw(fill="#000", filter=d.shadow(blur=8, dy=8, opacity=0.3)),
+        shape.draw(fill=d.gradient([(0, CREAM), (1, "#FFF1D8")]), stroke=accent.base, stroke_width=10),
+        shape.grown(5).draw(fill="none", stroke=accent.dark, stroke_width=3.5, opacity=0.8),
+        seam.draw(fill="none", stroke=accent.light, stroke_width=3.5, stroke_dasharray="11 9", stroke_linecap="round"),
+    ]
+
+
+def slash(cx: float, cy: float, size: float) -> list[str]:
+    """The "off" mark across an icon: coral, with a white border so it reads on grey."""
+    a, b = cx - size * 0.38, cx + size * 0.38
+    line = f"M{number(a)} {number(cy - size * 0.38)} L{number(b)} {number(cy + size * 0.38)}"
+    return [element("path", d=line, stroke="#FFFFFF", stroke_width=size * 0.24, stroke_linecap="round"),
+            element("path", d=line, stroke=CORAL.base, stroke_width=size * 0.13, stroke_linecap="round")]
+
+
+# --- Pictures ---------------------------------------------------------------------------------
+
+def round_button(icon_name: str, colour: Colour, world: float = 1.4, off: bool = False,
+                 mirror: bool = False, icon_scale: float = 0.52) -> Drawing:
+    d = Drawing(world, world)
+    s = d.width
+    body = circle(s / 2, s * 0.48, s * 0.43)
+    face = GREY if off else colour
+    d.add(*glossy(d, body, face, outline=s * 0.04, lift=s * 0.03))
+    size = s * icon_scale
+    d.add(*icon(d, icon_name, s / 2, s * 0.48, size, colour="#F5F7FA" if off else "#FFFFFF",
+                shade=face.dark, mirror=mirror))
+    if off:
+        d.add(*slash(s / 2, s * 0.48, size))
+    return d
+
+
+def pill_button(world_width: float, world_height: float, colour: Colour, icon_name: str,
+                label: str | None = None, font: Font | None = None) -> Drawing:
+    d = Drawing(world_width, world_height)
+    w, h = d.width, d.height
+    margin = h * 0.08
+    body = pill(margin, margin * 0.7, w - 2 * margin, h - 2.3 * margin)
+    d.add(*glossy(d, body, colour, outline=h * 0.045, lift=h * 0.035))
+    cy = margin * 0.7 + body.box[3] / 2
+    size = body.box[3] * (0.84 if label is None else 0.72)
+    if label is None:
+        d.add(*icon(d, icon_name, w / 2, cy, size, shade=colour.dark))
+        return d
+    text_size = body.box[3] * 0.56
+    text_width = font.width(label) * text_size
+    gap = size * 0.05
+    left = w / 2 - (size * 0.8 + gap + text_width) / 2
+    d.add(*icon(d, icon_name, left + size * 0.4, cy, size * 0.8, shade=colour.dark))
+    d.add(*outlined_word(d, label, left + size * 0.8 + gap + text_width / 2,
+                         cy + font.cap_height * text_size / 2, text_size, "#FFFFFF", colour.dark))
+    return d
+
+
+def difficulty_button(label: str, stars: int, colour: Colour, selected: bool, font: Font) -> Drawing:
+    d = Drawing(5.5, 1.6)
+    w, h = d.width, d.height
+    margin = 18  # room for the golden glow, the same on both looks so they line up
+    body = pill(margin, margin - 1, w - 2 * margin, h - 2 * margin - 1)
+    x, y, bw, bh = body.box
+    if selected:
+        d.add(body.grown(7).draw(fill="none", stroke="#FFD84A", stroke_width=14, filter=d.blur(3.5)),
+              body.grown(6).draw(fill="none", stroke="#FFC928", stroke_width=10),
+              body.grown(6).draw(fill="none", stroke="#FFF3B0", stroke_width=3))
+    d.add(*glossy(d, body, colour, outline=6, lift=4))
+    cy = y + bh / 2
+    # Stars and word are centred together; the word has one size on all three buttons.
+    star_r = bh * 0.25 if stars < 3 else bh * 0.22
+    spacing = star_r * 2.0
+    size = bh * 0.6
+    gap = bh * 0.16
+    stars_width = spacing * (stars - 1) + star_r * 2
+    word_width = font.width(label) * size
+    left = x + bw / 2 - (stars_width + gap + word_width) / 2
+    for i in range(stars):
+        lift = -bh * 0.07 if stars == 3 and i == 1 else 0
+        d.add(*gold_star(d, left + star_r + i * spacing, cy + lift, star_r, turn=(i - (stars - 1) / 2) * 10))
+    d.add(*outlined_word(d, label, left + stars_width + gap + word_width / 2, cy + font.cap_height * size / 2,
+                         size, "#FFFFFF", colour.dark))
+    if selected:
+        d.add(sparkle(x + bw - bh * 0.18, y + bh * 0.05, 11, "#FFFFFF"),
+              sparkle(x + bh * 0.2, y + bh * 0.98, 8, "#FFFFFF"))
+    return d
+
+
+def category_tile(emblem: str, colour: Colour) -> Drawing:
+    d = Drawing(2.6, 2.6)
+    s = d.width
+    margin = s * 0.05
+    body = rounded(margin, margin * 0.8, s - 2 * margin, s - 2 * margin, s * 0.2)
+    d.add(*glossy(d, body, colour, outline=s * 0.03, lift=s * 0.022))
+    cx, cy = s / 2, margin * 0.8 + body.box[3] / 2
+    d.add(element("circle", cx=cx, cy=cy, r=s * 0.33, fill="#FFFFFF", opacity=0.3))
+    size = s * 0.62
+    ref = f"#{d.recipe(f'emblems/{emblem}.svg', cx - size / 2, cy - size / 2, size, size)}"
+    # Outline widths are in the emblem's own 100-unit box.
+    d.add(*sticker(d, ref, [("#FFFFFF", 11)], lift=2))
+    return d
+
+
+def title(font: Font) -> Drawing:
+    d = Drawing(6.5, 4)
+    w = d.width
+    scene = d.recipe("scenes/title_meadow.svg", 0, 0, w, d.height)
+    d.add(element("use", href=f"#{scene}"))
+    colours = ["#FF6352", "#FFAE1A", "#4CBD45", "#36A4F2", "#9C68E8", "#FF6FA8"]
+    tilts = [-9, 6, -5, 8, -6, 7]
+    bounces = [0, -10, 4, -8, 6, -6]
+    size = 124
+    letters = []
+    # The two lines sit a little apart sideways, which keeps the words bouncing.
+    for text, baseline, shift, offset in (("Memory", 138, 0, -14), ("Meadow", 262, 3, 10)):
+        spacing = size * 0.03
+        total = font.width(text) * size + spacing * (len(text) - 1)
+        left = w / 2 - total / 2 + offset
+        for i, char in enumerate(text):
+            advance = font.advance(char) * size
+            cx = left + advance / 2
+            base = baseline + bounces[(i + shift) % 6]
+            middle = base - font.cap_height * size / 2
+            letters.append(word(char, cx, base, size, colours[(i + shift) % 6],
+                                transform=f"rotate({tilts[(i + shift) % 6]} {number(cx)} {number(middle)})"))
+            left += advance + spacing
+    ref = d.define(lambda name: group(*letters, id=name))
+    d.add(*sticker(d, f"#{ref}", [("#FFFFFF", 22)], lift=5))
+    return d
+
+
+def background(name: str) -> Drawing:
+    d = Drawing(7.5, 13.4)
+    scene = d.recipe(f"scenes/{name}.svg", 0, 0, d.width, d.height)
+    return d.add(element("use", href=f"#{scene}"))
+
+
+def panel_backdrop() -> Drawing:
+    # Stretched over the whole screen by the game, so two pixels are enough.
+    d = Drawing(7.5, 13.4, pixel_size=(2, 2))
+    return d.add(element("rect", x=-1, y=-1, width=d.width + 2, height=d.height + 2, fill="#000", fill_opacity=0.55))
+
+
+def win_panel() -> Drawing:
+    d = Drawing(6, 5.5)
+    w = d.width
+    middle = w / 2
+    d.add(*panel(d, rounded(40, 84, w - 80, 432, 56), YELLOW))
+    # The ribbon: an arched band whose notched tails reach out past the panel's sides.
+    band_half = 232
+    for side in (-1, 1):
+        outer, inner = middle + side * 290, middle + side * 206
+        notch = outer - side * 26
+        tail = f"M{inner} 70 L{outer} 70 L{notch} 108 L{outer} 146 L{inner} 146 Z"
+        fold = f"M{inner} 146 L{middle + side * band_half} 130 L{inner} 118 Z"
+        d.add(element("path", d=tail, fill="#000", filter=d.shadow(blur=3, dy=3, opacity=0.2)),
+              element("path", d=tail, fill=CORAL.dark, stroke="#B23F2E", stroke_width=5, stroke_linejoin="round"),
+              element("path", d=fold, fill="#9E3526"))
+    left, right = middle - band_half, middle + band_half
+    band = f"M{left} 50 Q{middle} 12 {right} 50 L{right} 130 Q{middle} 92 {left} 130 Z"
+    d.add(element("path", d=band, fill="#000", filter=d.shadow(blur=4, dy=4, opacity=0.25)),
+          element("path", d=band, fill=d.gradient([(0, CORAL.light), (0.5, CORAL.base), (1, CORAL.base)]),
+                  stroke=CORAL.dark, stroke_width=6, stroke_linejoin="round"),
+          element("path", d=f"M{left + 22} 60 Q{middle} 26 {right - 22} 60", fill="none", stroke="#FFFFFF",
+                  stroke_width=3.5, stroke_dasharray="10 8", stroke_linecap="round", opacity=0.7))
+    for dx, r in ((-124, 20), (0, 26), (124, 20)):
+        top = 31 + 19 * (dx / band_half) ** 2  # the band's arched top edge at dx
+        d.add(*gold_star(d, middle + dx, top + 40, r))
+    for x, y, r in ((80, 180, 7), (522, 200, 9), (92, 470, 9), (508, 464, 7)):
+        d.add(sparkle(x, y, r * 1.6, YELLOW.base, opacity=0.8))
+    return d
+
+
+def settings_panel() -> Drawing:
+    d = Drawing(5.5, 6)
+    w = d.width
+    shape = rounded(22, 22, w - 44, 548, 52)
+    d.add(*panel(d, shape, SKY))
+    strip = element("rect", x=22, y=22, width=w - 44, height=108,
+                    fill=d.gradient([(0, SKY.light), (1, SKY.base)]), clip_path=d.clip(shape))
+    d.add(strip,
+          element("path", d=f"M22 130 H{w - 22}", stroke=SKY.dark, stroke_width=4),
+          shape.draw(fill="none", stroke=SKY.base, stroke_width=10),
+          shape.grown(5).draw(fill="none", stroke=SKY.dark, stroke_width=3.5, opacity=0.8))
+    d.add(*icon(d, "gear", w / 2, 76, 86, shade=SKY.dark))
+    return d
+
+
+def rateus_panel() -> Drawing:
+    d = Drawing(6, 4.5)
+    w = d.width
+    d.add(*panel(d, rounded(24, 80, w - 48, 346, 52), PURPLE))
+    for dx, dy, r in ((-184, 84, 32), (-94, 66, 37), (0, 56, 44), (94, 66, 37), (184, 84, 32)):
+        d.add(*gold_star(d, w / 2 + dx, dy, r, turn=dx / 20))
+    return d
+
+
+def label_badge(world_width: float, rim: Colour) -> Drawing:
+    d = Drawing(world_width, 0.9)
+    w, h = d.width, d.height
+    body = pill(5, 4, w - 10, h - 12)
+    d.add(body.draw(fill="#000", filter=d.shadow(blur=3, dy=3, opacity=0.25)),
+          body.draw(fill=d.gradient([(0, "#FFFFFF"), (1, "#FFF6E0")]), stroke=rim.base, stroke_width=6),
+          body.grown(3).draw(fill="none", stroke=rim.dark, stroke_width=2.5, opacity=0.7))
+    return d
+
+
+def lucky_popup(font: Font) -> Drawing:
+    d = Drawing(3.5, 2.2)
+    w, h = d.width, d.height
+    cx, cy = w / 2, h / 2 - 3
+    burst = star_points(cx, cy, w * 0.47, w * 0.41, points=16, squash=(h * 0.44) / (w * 0.47))
+    d.add(element("path", d=burst, fill="#000", filter=d.shadow(blur=4, dy=4)),
+          element("path", d=burst, fill=d.gradient([(0, "#FFF3A0"), (0.6, GOLD.base), (1, "#FFB21F")]),
+                  stroke=ORANGE.dark, stroke_width=5, stroke_linejoin="round"),
+          element("ellipse", cx=cx, cy=cy, rx=w * 0.38, ry=h * 0.32,
+                  fill=d.radial([(0, "#FFFFFF", 0.6), (0.7, "#FFFFFF", 0.25), (1, "#FFFFFF", 0)])))
+    clover = 80
+    size = 54
+    text = "Lucky!"
+    text_width = font.width(text) * size
+    left = cx - (clover + text_width) / 2
+    ref = f"#{d.recipe('emblems/clover.svg', left - 4, cy - clover / 2, clover, clover)}"
+    d.add(*sticker(d, ref, [("#FFFFFF", 12)], lift=1.5))
+    d.add(*outlined_word(d, text, left + clover + text_width / 2, cy + font.cap_height * size / 2, size,
+                         "#3FAE3A", "#FFFFFF", lift=1.5))
+    return d
+
+
+def score(text: str, font: Font) -> Drawing:
+    d = Drawing(1.4, 0.9)
+    w, h = d.width, d.height
+    size = 66
+    ref = d.define(lambda name: word(text, w / 2, h / 2 + font.cap_height * size / 2 - 2, size,
+                                     d.gradient([(0, "#FFF6B0"), (0.5, GOLD.base), (1, "#F59E0B")]), id=name))
+    d.add(*sticker(d, f"#{ref}", [("#FFFFFF", 16), ("#C26A08", 7)], lift=2))
+    return d
+
+
+def coin() -> Drawing:
+    d = Drawing(0.8, 0.8)
+    s = d.width
+    c = s / 2
+    d.add(element("circle", cx=c, cy=c, r=s * 0.45, fill=d.gradient([(0, "#FFE680"), (0.5, "#FFC52E"), (1, "#F0A30F")]),
+                  stroke="#B97A06", stroke_width=s * 0.05),
+          element("circle", cx=c, cy=c, r=s * 0.34, fill=d.gradient([(0, "#F3A712"), (1, "#FFD54A")]),
+                  stroke="#D99211", stroke_width=s * 0.025),
+          element("path", d=star_points(c, c + s * 0.01, s * 0.24, s * 0.11),
+                  fill=d.gradient([(0, "#FFF7C2"), (1, "#FFD23F")]), stroke="#D99211",
+                  stroke_width=s * 0.04, stroke_linejoin="round"),
+          element("ellipse", cx=c - s * 0.2, cy=c - s * 0.22, rx=s * 0.1, ry=s * 0.05, fill="#FFFFFF", opacity=0.75,
+                  transform=f"rotate(-40 {number(c - s * 0.2)} {number(c - s * 0.22)})"),
+          sparkle(c + s * 0.28, c - s * 0.3, s * 0.09, "#FFFFFF"))
+    return d
+
+
+def coin_burst() -> Drawing:
+    d = Drawing(1.6, 1.6)
+    c = d.width / 2
+    sparks = []
+    for i in range(12):
+        angle = math.radians(i * 30)
+        r = c * 0.7
+        x, y = c + r * math.cos(angle), c + r * math.sin(angle)
+        if i % 2 == 0:
+            sparks.append(sparkle(x, y, 13, "#FFD23F", stroke="#FFF2A6", stroke_width=2))
+        else:
+            sparks.append(element("circle", cx=x, cy=y, r=5.5, fill="#FFE27A"))
+        x, y = c + c * 0.45 * math.cos(angle + 0.26), c + c * 0.45 * math.sin(angle + 0.26)
+        sparks.append(element("circle", cx=x, cy=y, r=3, fill="#FFF6C4"))
+    d.add(group(*sparks, filter=d.blur(4), opacity=0.8), group(*sparks))
+    return d
+
+
+def firework(colour: Colour) -> Drawing:
+    d = Drawing(3, 3)
+    c = d.width / 2
+    glow, sparks = [], []
+    for i in range(18):
+        angle = math.radians(i * 20 + 5)
+        long = i % 2 == 0
+        reach = 126 if long else 96
+        cos, sin = math.cos(angle), math.sin(angle)
+        trail = f"M{number(c + 26 * cos)} {number(c + 26 * sin)} L{number(c + reach * 0.78 * cos)} {number(c + reach * 0.78 * sin)}"
+        sparks.append(element("path", d=trail, stroke=colour.light, stroke_width=3, stroke_linecap="round", opacity=0.7))
+        for step in (0.45, 0.62, 0.8, 1.0):
+            x, y = c + reach * step * cos, c + reach * step * sin
+            r = (2.5 + 4.5 * step) * (1 if long else 0.8)
+            glow.append(element("circle", cx=x, cy=y, r=r * 1.8, fill=colour.base))
+            sparks.append(element("circle", cx=x, cy=y, r=r, fill=colour.base if step > 0.7 else colour.light))
+        if long:
+            x, y = c + (reach + 12) * cos, c + (reach + 12) * sin
+            sparks.append(sparkle(x, y, 9, "#FFFFFF"))
+    d.add(group(*glow, filter=d.blur(6), opacity=0.55),
+          element("circle", cx=c, cy=c, r=40, fill=d.radial([(0, "#FFFFFF", 0.95), (0.4, colour.light, 0.7),
+                                                              (1, colour.light, 0)])),
+          group(*sparks))
+    return d
+
+
+# --- The catalogue ----------------------------------------------------------------------------
+
+def pictures(font: Font) -> dict[str, Drawing]:
+    """Every interface picture by id, in the order of the contact sheet."""
+    drawings: dict[str, Drawing] = {"ui/title": title(font)}
+    for name in ("bg_startup", "bg_menu", "bg_board", "bg_bonus"):
+        drawings[f"ui/{name}"] = background(name)
+    drawings["ui/btn_play"] = round_button("play", ORANGE, world=2.6, icon_scale=0.5)
+    buttons = {
+        "btn_next": ("arrow", GREEN, {}), "btn_back": ("arrow", SKY, {"mirror": True}),
+        "btn_home": ("home", CORAL, {}), "btn_settings": ("gear", PURPLE, {}),
+        "btn_close": ("close", CORAL, {"icon_scale": 0.46}),
+        "btn_music_on": ("note", ORANGE, {}), "btn_music_off": ("note", ORANGE, {"off": True}),
+        "btn_sound_on": ("speaker", TEAL, {}), "btn_sound_off": ("speaker", TEAL, {"off": True}),
+        "btn_rate": ("star", YELLOW, {"icon_scale": 0.56}), "btn_quit": ("door", PINK, {"icon_scale": 0.6}),
+    }
+    for name, (icon_name, colour, options) in buttons.items():
+        drawings[f"ui/{name}"] = round_button(icon_name, colour, **options)
+    drawings["ui/btn_go"] = pill_button(3, 1.2, GREEN, "arrow")
+    drawings["ui/btn_start"] = pill_button(3.6, 1.2, ORANGE, "play", label="Play!", font=font)
+    drawings["ui/btn_yes"] = pill_button(2.2, 1.0, GREEN, "check")
+    drawings["ui/btn_no"] = pill_button(2.2, 1.0, CORAL, "close")
+    for label, stars, colour in (("Easy", 1, GREEN), ("Normal", 2, SKY), ("Hard", 3, PURPLE)):
+        key = label.lower()
+        drawings[f"ui/diff_{key}"] = difficulty_button(label, stars, colour, False, font)
+        drawings[f"ui/diff_{key}_on"] = difficulty_button(label, stars, colour, True, font)
+    categories = [("abc", PURPLE), ("numbers", CORAL), ("paw", ORANGE), ("bird", SKY), ("carrot", GREEN),
+                  ("apple", YELLOW)]
+    for index, (emblem, colour) in enumerate(categories):
+        drawings[f"ui/cat_{index}"] = category_tile(emblem, colour)
+    drawings["ui/win_panel"] = win_panel()
+    drawings["ui/lucky_popup"] = lucky_popup(font)
+    drawings["ui/score_5"] = score("+5", font)
+    drawings["ui/score_10"] = score("+10", font)
+    drawings["ui/coin"] = coin()
+    drawings["ui/coin_burst"] = coin_burst()
+    for name, colour in (("red", CORAL), ("blue", SKY), ("gold", GOLD)):
+        drawings[f"ui/firework_{name}"] = firework(colour)
+    drawings["ui/settings_panel"] = settings_panel()
+    drawings["ui/panel_backdrop"] = panel_backdrop()
+    drawings["ui/rateus_panel"] = rateus_panel()
+    drawings["ui/level_badge"] = label_badge(2.6, GREEN)
+    drawings["ui/coin_badge"] = label_badge(2.2, YELLOW)
+    return drawings
+
+
+def render(svg: str, size: tuple[int, int]) -> Callable[[Path], None]:
+    def action(output: Path) -> None:
+        media.run(["rsvg-convert", "-w", str(size[0]), "-h", str(size[1]), "-o", str(output)], input=svg)
+    return action
+
+
+def main() -> None:
+    args = media.standard_arguments("Draws the interface pictures.")
+    font_path = args.font_dir / FONT_FILE
+    if not font_path.is_file():
+        raise SystemExit(f"media: {font_path} is missing (Debian package fonts-sil-andika)")
+    font = Font(font_path)
+    catalogue: dict[str, dict] = {"pictures": {}, "sets": {}}
+    jobs = []
+    for picture_id, drawing in pictures(font).items():
+        name = picture_id.rsplit("/", 1)[1]
+        file = f"pictures/{picture_id}.png"
+        svg = drawing.svg()
+        uses_font = FONT_FAMILY in svg
+        jobs.append(media.Job(args.out / file, media.recipe_key("rsvg-convert", drawing.pixels, svg,
+                                                                 font.digest if uses_font else ""),
+                              render(svg, drawing.pixels)))
+        catalogue["pictures"][picture_id] = {"name": name, "file": file,
+                                             "width": drawing.world[0], "height": drawing.world[1]}
+    catalogue["sets"]["ui/all"] = list(catalogue["pictures"])
+    ran = media.run_jobs(args.out, jobs, args.jobs)
+    media.write_json(args.out / "parts" / "pictures_interface.json", catalogue)
+    print(f"interface pictures: {len(jobs)} ({ran} drawn)")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,160 @@
+"""The spoken clips: every object's name, and the bonus egg's cheer.
+
+Words are spoken by festival's slt HTS voice (a clear American English
+female voice) and tidied the same way: trimmed, a little slower, loud.
+
+Letter names are the hard case for a young listener: "bee", "dee", "ee"
+and "vee" differ only in their first few hundredths of a second, and the
+voice says an utterance-initial b or p with almost no burst at all. So for
+those letters the consonant, located by festival's own phone timings, is
+lifted before tidying: measured on this voice, "bee" rises from 41 dB
+below its vowel to 25, which keeps b clearly apart from a bare "ee", while
+d keeps its sharper, brighter burst and v its long buzz.
+"""
+
+from __future__ import annotations
+
+import array
+import functools
+import json
+import subprocess
+import sys
+import tempfile
+import wave
+from pathlib import Path
+
+import sounds_effects as effects
+from media_common import file_digest, run
+
+VOICE = "voice_cmu_us_slt_arctic_hts"
+# Where Debian's festvox-us-slt-hts package installs the voice: its digest goes into every voice recipe.
+VOICE_FILE = Path("/usr/share/festival/voices/us/cmu_us_slt_arctic_hts/hts/cmu_us_slt_arctic_hts.htsvoice")
+TIDY = ["silence", "1", "0.02", "0.5%", "reverse", "silence", "1", "0.02", "0.5%", "reverse",
+        "tempo", "-s", "0.85", "norm", "-1", "pad", "0.05", "0.2"]
+VOICE_RATE = 22050
+
+# How each letter's name is written for festival; each spelling was checked
+# against the phones festival chooses for it ("aitch" loses its vowel, "aych" keeps it).
+LETTER_WORDS = {
+    "a": "ay", "b": "bee", "c": "see", "d": "dee", "e": "ee", "f": "eff", "g": "jee", "h": "aych",
+    "i": "eye", "j": "jay", "k": "kay", "l": "ell", "m": "em", "n": "en", "o": "oh", "p": "pee",
+    "q": "cue", "r": "ar", "s": "ess", "t": "tee", "u": "you", "v": "vee", "w": "double you", "x": "ex",
+    "y": "why", "z": "zee",
+}
+
+# dB added to the first consonant of these letters (see above); others are left as spoken.
+ONSET_LIFT_DB = {"b": 16.0, "p": 12.0, "d": 6.0, "v": 6.0, "t": 5.0, "k": 4.0}
+
+SURPRISE_WORDS = "Wow! A sticker!"
+
+VOWELS = set("aa ae ah ao aw ax ay eh er ey ih iy ow oy uh uw".split())
+
+
+def speak(text: str, raw_wav: Path) -> list[tuple[str, float, float]]:
+    """Synthesises `text` into raw_wav; returns its phones as (name, start, end) in seconds."""
+    if '"' in text or "\\" in text:
+        raise ValueError(f"cannot speak {text!r}: quotes and backslashes are not allowed")
+    script = raw_wav.with_suffix(".scm")
+    script.write_text(
+        f"({VOICE})\n"
+        f'(set! utt (utt.synth (Utterance Text "{text}")))\n'
+        f'(utt.save.wave utt "{raw_wav}" \'riff)\n'
+        "(mapcar (lambda (s) (format t \"PHONE %s %f\\n\" (item.name s) (item.feat s 'end)))\n"
+        "        (utt.relation.items utt 'Segment))\n")
+    result = subprocess.run(["festival", "-b", str(script)], capture_output=True, text=True)
+    if result.returncode != 0 or not raw_wav.exists():
+        raise RuntimeError(f"festival could not say {text!r}: {result.stderr.strip()}")
+    phones, start = [], 0.0
+    for line in result.stdout.splitlines():
+        if line.startswith("PHONE "):
+            _, name, end = line.split()
+            phones.append((name, start, float(end)))
+            start = float(end)
+    return phones
+
+
+def first_consonant(phones: list[tuple[str, float, float]]) -> tuple[float, float] | None:
+    """Start and end of the consonant that opens the word, if it opens with one."""
+    spoken = [p for p in phones if p[0] != "pau"]
+    if not spoken or spoken[0][0] in VOWELS:
+        return None
+    return spoken[0][1], spoken[0][2]
+
+
+def lift_span(wav_path: Path, start: float, end: float, gain_db: float, ramp: float = 0.008) -> None:
+    """Raises the level between start and end, ramping in before and out after so nothing clicks."""
+    with wave.open(str(wav_path)) as source:
+        params = source.getparams()
+        samples = array.array("h", source.readframes(params.nframes))
+    rate, gain = params.framerate, 10 ** (gain_db / 20)
+    first, last = max(0, int((start - ramp) * rate)), min(len(samples), int((end + ramp) * rate))
+    for i in range(first, last):
+        t = i / rate
+        if t < start:
+            factor = 1 + (gain - 1) * (t - (start - ramp)) / ramp
+        elif t <= end:
+            factor = gain
+        else:
+            factor = gain + (1 - gain) * (t - end) / ramp
+        samples[i] = max(-32768, min(32767, round(samples[i] * factor)))
+    with wave.open(str(wav_path), "wb") as target:
+        target.setparams(params)
+        target.writeframes(samples.tobytes())
+
+
+def spoken_wav(text: str, lift_db: float, work: Path) -> Path:
+    """The tidied 22.05 kHz recording of one word or phrase."""
+    raw, tidy = work / "raw.wav", work / "tidy.wav"
+    phones = speak(text, raw)
+    onset = first_consonant(phones)
+    if lift_db and onset:
+        # The last few milliseconds already belong to the vowel's rise: leave those alone.
+        lift_span(raw, onset[0], onset[1] - 0.005, lift_db)
+    run(["sox", str(raw), "-r", str(VOICE_RATE), str(tidy), *TIDY])
+    return tidy
+
+
+def word_action(text: str, lift_db: float):
+    def action(output: Path) -> None:
+        with tempfile.TemporaryDirectory(prefix="meadow-voice-") as work:
+            effects.encode_ogg(spoken_wav(text, lift_db, Path(work)), output)
+    return action
+
+
+def object_words(objects: dict) -> list[tuple[str, str, str, float]]:
+    """(category, picture name, words to say, onset lift) for every object picture, in catalogue order."""
+    words = []
+    for letter in objects["alphabet"]["letters"]:
+        if letter not in LETTER_WORDS:
+            print(f"sounds: no spoken name for the letter {letter!r}; festival will spell it", file=sys.stderr)
+        words.append(("alphabet", letter, LETTER_WORDS.get(letter, letter), ONSET_LIFT_DB.get(letter, 0.0)))
+    for entry in objects["number"]:
+        words.append(("number", entry["name"], entry["say"], 0.0))
+    for category in ("animal", "bird", "vegetable", "fruits"):
+        for entry in objects[category]:
+            words.append((category, entry["name"].lower(), entry.get("say", entry["name"]), 0.0))
+    return words
+
+
+@functools.cache
+def voice_digest() -> str:
+    return file_digest(VOICE_FILE) if VOICE_FILE.exists() else "voice file not found"
+
+
+def voice_recipe(*parts: object) -> str:
+    return json.dumps({"voice": VOICE, "voice_digest": voice_digest(), "tidy": TIDY, "rate": VOICE_RATE,
+                       "vowels": sorted(VOWELS), "parts": [str(p) for p in parts]})
+
+
+def surprise_layers() -> list:
+    """A little sparkle to sit under the cheer, quiet enough that the words stay in front."""
+    return effects.sparkle(1.2, 10, seed=31, gain=0.12)
+
+
+def surprise_action(output: Path) -> None:
+    with tempfile.TemporaryDirectory(prefix="meadow-voice-") as work:
+        words = spoken_wav(SURPRISE_WORDS, 0.0, Path(work))
+        layers = [[0.0, 1.0, [str(words)]]] + surprise_layers()
+        samples = effects.mix_layers(layers)
+        # A voice: mastered as loud as the other voices, at the effects' rate for the sparkle's sake.
+        effects.master(samples, output, ["lowpass", "9000"], -1.0)
