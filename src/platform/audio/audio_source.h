@@ -30,6 +30,11 @@ public:
     // Only the next Play uses the new flag.
     void set_loop(bool loop) { loop_ = loop; }
 
+    // Whether the source starts by itself once its scene has started (the
+    // music of the start-up scene).
+    bool play_on_start() const { return play_on_start_; }
+    void set_play_on_start(bool play) { play_on_start_ = play; }
+
     // Restarts the current clip from its beginning; without a clip, nothing.
     void Play();
     void Stop();
@@ -43,6 +48,7 @@ private:
     ClipRef clip_;
     float volume_ = 1.0f;
     bool loop_ = false;
+    bool play_on_start_ = false;
 };
 
 }  // namespace meadow

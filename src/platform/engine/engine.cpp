@@ -29,7 +29,8 @@ Engine::~Engine() = default;
 //  4. tweens advance;
 //  5. the scene is drawn, then the drawing passes (the fade's cover);
 //  6. sequences waiting for the end of the frame resume.
-// Removed objects are freed last, when no game code is running.
+// Removed objects are freed last, when no game code is running; then the
+// frame-ended notice goes out.
 void Engine::Step(double dt) {
     scenes_.ApplyPendingLoad();
     DeliverInput();
@@ -41,6 +42,7 @@ void Engine::Step(double dt) {
     scheduler_.ResumeEndOfFrame();
     scenes_.CollectDestroyed();
     ++frame_count_;
+    frame_ended_.Send();
 }
 
 void Engine::QueueTap(ScreenPoint point) { pending_taps_.push_back(point); }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/app/log.h"
+#include "platform/app/notice.h"
 #include "platform/engine/camera.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/sequence/clock.h"
@@ -56,6 +57,10 @@ public:
     // (a timed wait or a delayed removal falls due); negative if none.
     double NextWakeTime() const;
 
+    // Sent at the very end of every frame, when the frame's work is done
+    // (the game saves changed progress here, at most once a frame).
+    Notice<>& frame_ended() { return frame_ended_; }
+
     // Starts the tweens of an animation trigger ("OpenSettings").
     void FireTrigger(SceneObject& object, std::string_view trigger);
 
@@ -95,6 +100,7 @@ private:
     std::vector<ObjectRef> last_tapped_;
     std::uint64_t frame_count_ = 0;
     bool shut_down_ = false;
+    Notice<> frame_ended_;
 };
 
 }  // namespace meadow

@@ -284,7 +284,7 @@ private:
     }
 
     void ReadAudio(const Json& json, SceneObject& object) {
-        CheckKeys(json, {"clip", "volume", "loop"}, "audio");
+        CheckKeys(json, {"clip", "volume", "loop", "play_on_start"}, "audio");
         AudioSource& audio = builder_->AddAudioSource(object);
         if (const Json* v = FindKey(json, "clip")) {
             const std::string& id = ReadString(*v, "audio.clip");
@@ -294,6 +294,7 @@ private:
         }
         if (const Json* v = FindKey(json, "volume")) audio.set_volume(ReadFloatIn(*v, 0, 1, "audio.volume"));
         if (const Json* v = FindKey(json, "loop")) audio.set_loop(ReadBool(*v, "audio.loop"));
+        if (const Json* v = FindKey(json, "play_on_start")) audio.set_play_on_start(ReadBool(*v, "audio.play_on_start"));
     }
 
     void ReadControllers(const Json& json, SceneObject& object) {

@@ -11,7 +11,7 @@
 //      "button": {"enabled": false, "command": "GameController.OnButtonClick",
 //                 "argument": "self", "on": "Board"},
 //      "text": {"text": "Level 1", "size": 0.5, "color": [0, 0, 0, 1], "align": "center", "font": ""},
-//      "audio": {"clip": "ui/Ui_13", "volume": 1, "loop": false},
+//      "audio": {"clip": "ui/Ui_13", "volume": 1, "loop": false, "play_on_start": false},
 //      "animator": {"autoplay": "Pop", "triggers": {"Pop": [
 //          {"target": "", "property": "scale", "mode": "from", "value": [0, 0, 0],
 //           "duration": 0.5, "ease": "spring", "delay": 0, "relative": false}]}},

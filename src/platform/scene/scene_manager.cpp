@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 
 namespace meadow {
@@ -52,9 +53,14 @@ bool SceneManager::ApplyPendingLoad() {
     for (Controller* c : created)
         if (!c->object().destroyed()) c->Start();
 
-    for (auto& root : scene_->roots())
+    for (SceneObject* root : roots())
         VisitTree(*root, [this](SceneObject& o) {
-            if (o.animator && !o.animator->autoplay.empty()) engine_.FireTrigger(o, o.animator->autoplay);
+            if (o.animator && !o.animator->autoplay.empty() && !IsPersistent(o))
+                engine_.FireTrigger(o, o.animator->autoplay);
+            if (o.audio() && o.audio()->play_on_start()) {
+                o.audio()->set_play_on_start(false);  // once, even for an object that lives on
+                o.audio()->Play();
+            }
         });
     return true;
 }

@@ -105,6 +105,22 @@ TEST_F(SceneManagerTest, PersistentObjectsSurviveEveryChangeExactlyOnce) {
     EXPECT_TRUE(Driver().captured_log().Contains("Menu2"));
 }
 
+TEST_F(SceneManagerTest, ASourceMarkedToPlayOnStartPlaysOnceAfterTheStartSteps) {
+    auto music = std::make_shared<AudioClip>(AudioClip{"theme", 20.0, ""});
+    scenes.Add("Startup", [&](SceneBuilder& b) {
+        AudioSource& source = b.AddAudioSource(b.AddObject("BgMusic"));
+        source.set_clip(music);
+        source.set_loop(true);
+        source.set_play_on_start(true);
+    });
+    scenes.Add("Menu", [](SceneBuilder& b) { b.AddObject("menu"); });
+    Driver().Load("Startup");
+    engine().scenes().MakePersistent(*engine().scenes().Find("BgMusic"));
+    Driver().Load("Menu");
+    EXPECT_EQ(Driver().mixer().ClipsHeard("BgMusic"), (std::vector<std::string>{"theme"}));
+    EXPECT_TRUE(engine().scenes().Find("BgMusic")->audio()->IsPlaying());
+}
+
 TEST_F(SceneManagerTest, FindSeesInactiveObjectsAndSceneBeforePersistent) {
     scenes.Add("A", [](SceneBuilder& b) {
         SceneObject& panel = b.AddObject("Settings");
