@@ -60,7 +60,7 @@ cpu_ticks() {
 
 start_xvfb || { echo "idle_cpu: could not start Xvfb" >&2; exit 2; }
 # The real X11 window, whatever driver the shell may have chosen for tests.
-DISPLAY=":$display" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$binary" --data-dir "$work/data" 2>"$work/game.log" &
+DISPLAY=":$display" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$binary" --start Demo --data-dir "$work/data" 2>"$work/game.log" &
 game_pid=$!
 
 if ! DISPLAY=":$display" timeout 20 xdotool search --sync --name "Memory Meadow" >/dev/null; then

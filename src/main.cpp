@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/builtin_controllers.h"
 #include "platform/app/game_definition.h"
 #include "platform/app/launch_options.h"
 #include "platform/app/log.h"
@@ -18,10 +17,10 @@
 #include "platform/loader/media_catalogue.h"
 #include "platform/loader/media_listing.h"
 #include "platform/loader/scene_file_source.h"
-#include "platform/scene/controller_registry.h"
 #include "platform/sdl/sdl_game_loop.h"
 #include "platform/sdl/sdl_libraries.h"
 #include "platform/sdl/sdl_shot_target.h"
+#include "state/game_setup.h"
 
 namespace {
 
@@ -92,14 +91,9 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    meadow::ControllerRegistry registry;
-    RegisterBuiltinControllers(registry);
-
-    meadow::SceneFileSource scenes(paths.scenes, *media, registry, log);
-    meadow::GameDefinition game;
-    game.controllers = &registry;
-    game.scenes = &scenes;
-    game.first_scene = "Demo";
+    meadow::GameSetup setup(options);
+    meadow::SceneFileSource scenes(paths.scenes, *media, setup.controllers(), log);
+    const meadow::GameDefinition game = setup.Definition(scenes);
 
     if (options.headless) return RunHeadless(options, game, paths, log);
     return meadow::RunWindowed(options, game, log);

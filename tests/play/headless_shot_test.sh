@@ -23,7 +23,7 @@ fail() {
 }
 
 status=0
-"$binary" --headless --run 2 --shot out.png@1.5 --dump-state s.json@1.5 --tap Btn_Play@1.0 >game.log 2>&1 || status=$?
+"$binary" --headless --start Demo --run 2 --shot out.png@1.5 --dump-state s.json@1.5 --tap Btn_Play@1.0 >game.log 2>&1 || status=$?
 [[ $status -eq 0 ]] || fail "the game exited with $status"
 [[ -s out.png ]] || fail "no screenshot out.png"
 [[ -s s.json ]] || fail "no state dump s.json"

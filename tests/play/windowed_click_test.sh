@@ -93,7 +93,7 @@ start_xvfb || fail "could not start Xvfb on any free display"
 # named because a test run may have chosen an off-screen one for the unit
 # tests.
 DISPLAY=":$display" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-  "$binary" --data-dir "$work/data" 2>"$work/game.log" &
+  "$binary" --start Demo --data-dir "$work/data" 2>"$work/game.log" &
 game_pid=$!
 
 window=$(DISPLAY=":$display" timeout 20 xdotool search --sync --name "Memory Meadow" | head -n 1) ||

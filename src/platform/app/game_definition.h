@@ -22,6 +22,9 @@ struct GameDefinition {
     // Runs once the engine exists, before the first frame (the game hooks
     // its quit and background saving here).
     std::function<void(Engine&)> on_engine_ready;
+    // Runs before each frame, for autoplay: it looks at the screen and may
+    // queue a tap for that frame. While it is set the game never idles.
+    std::function<void(Engine&)> before_frame;
 };
 
 }  // namespace meadow

@@ -15,6 +15,7 @@ namespace {
 constexpr int kMinWindowSide = 120;
 constexpr int kMaxWindowSide = 8192;
 constexpr double kMaxFrameTime = 0.25;
+constexpr int kLastCategory = 5;
 
 // Shown in errors: enough of a bad value to recognise it, never a whole
 // pasted paragraph.
@@ -152,6 +153,42 @@ const std::map<std::string, Valued, std::less<>>& ValuedOptions() {
              if (error.empty()) o.dumps.push_back(std::move(dump));
              return error;
          }},
+        {"--start",
+         [](LaunchOptions& o, std::string_view, std::string_view value) -> std::string {
+             // The scene loader refuses a name that is not plain, and says so.
+             o.start_scene = std::string(value);
+             return {};
+         }},
+        {"--category",
+         [](LaunchOptions& o, std::string_view option, std::string_view value) -> std::string {
+             int category = 0;
+             if (!ReadInteger(value, category) || category > kLastCategory)
+                 return std::string(option) + ": " + Shown(value) +
+                        " is not a category from 0 to 5 (0 letters, 1 numbers, 2 animals, 3 birds, "
+                        "4 vegetables, 5 fruits)";
+             o.category = category;
+             return {};
+         }},
+        {"--difficulty",
+         [](LaunchOptions& o, std::string_view option, std::string_view value) -> std::string {
+             static const std::map<std::string, Difficulty, std::less<>> names = {
+                 {"Easy", Difficulty::Easy}, {"Normal", Difficulty::Normal}, {"Hard", Difficulty::Hard}};
+             auto found = names.find(value);
+             if (found == names.end()) return std::string(option) + ": " + Shown(value) + " is not Easy, Normal or Hard";
+             o.difficulty = found->second;
+             return {};
+         }},
+        {"--autoplay",
+         [](LaunchOptions& o, std::string_view option, std::string_view value) -> std::string {
+             if (value == "perfect") {
+                 o.autoplay = AutoplayMode::Perfect;
+             } else if (value == "random") {
+                 o.autoplay = AutoplayMode::Random;
+             } else {
+                 return std::string(option) + ": " + Shown(value) + " is not perfect or random";
+             }
+             return {};
+         }},
         {"--data-dir", [](LaunchOptions& o, std::string_view, std::string_view v) { return Folder(o.data_dir, v); }},
         {"--scenes", [](LaunchOptions& o, std::string_view, std::string_view v) { return Folder(o.scenes_dir, v); }},
         {"--media", [](LaunchOptions& o, std::string_view, std::string_view v) { return Folder(o.media_dir, v); }},
@@ -210,6 +247,15 @@ std::string LaunchHelpText() {
            "                             its size is the --window size)\n"
            "  --dump-state FILE.json@SECONDS\n"
            "                             write the game's state after that frame (repeatable)\n"
+           "\n"
+           "Game choices, made as a child would in the menus:\n"
+           "  --start SCENE              open this scene straight after the start-up scene\n"
+           "                             (as in GameScene_Easy)\n"
+           "  --category N               picture category 0..5: 0 letters, 1 numbers, 2 animals,\n"
+           "                             3 birds, 4 vegetables, 5 fruits\n"
+           "  --difficulty LEVEL         Easy, Normal or Hard\n"
+           "  --autoplay perfect|random  the game plays itself, one tap at a time: perfect never\n"
+           "                             forgets a card, random presses any button it sees\n"
            "\n"
            "Folders:\n"
            "  --data-dir DIR             where progress is saved (headless default: kept in memory)\n"

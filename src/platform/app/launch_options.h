@@ -16,6 +16,11 @@ struct TimedAction {
     double at_seconds = 0;
 };
 
+// How the game plays itself, for tests and demos.
+enum class AutoplayMode { Off, Perfect, Random };
+
+enum class Difficulty { Easy, Normal, Hard };
+
 struct LaunchOptions {
     bool help = false;
     bool version = false;
@@ -37,6 +42,12 @@ struct LaunchOptions {
     std::vector<TimedAction> taps;
     std::vector<TimedAction> shots;  // PNG files
     std::vector<TimedAction> dumps;  // JSON files
+
+    // Choices a child would make in the menus, made before play begins.
+    std::string start_scene;            // opened straight after the start-up scene
+    std::optional<int> category;        // 0..5, as the category buttons are numbered
+    std::optional<Difficulty> difficulty;
+    AutoplayMode autoplay = AutoplayMode::Off;
 
     // Where things are; empty means the default.
     std::filesystem::path data_dir;    // the saved progress

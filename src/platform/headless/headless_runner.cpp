@@ -126,6 +126,10 @@ private:
         const std::vector<TimedAction> shots = shots_.TakeDue(engine.clock());
         const std::vector<TimedAction> dumps = dumps_.TakeDue(engine.clock());
 
+        // After the run's own taps, so a scripted tap and the autoplay's
+        // land in the order a script would expect.
+        if (game_.before_frame) game_.before_frame(engine);
+
         ShotTarget* shot = shots.empty() ? nullptr : ShotTargetFor(shots);
         if (shot) forwarding_.set_target(shot->renderer());
         driver_.Step();
@@ -133,8 +137,13 @@ private:
 
         // Compared by identity, so a button whose command removed it still counts.
         for (const auto& [tap, target] : taps) {
+            // A child drawn over the object as part of it (a pill over its
+            // highlight) counts as the object.
             const bool landed = std::any_of(engine.last_tapped().begin(), engine.last_tapped().end(),
-                                            [&](const ObjectRef& r) { return r.SameAs(target); });
+                                            [&](const ObjectRef& r) {
+                                                return r.SameAs(target) ||
+                                                       (r && target && r->IsDescendantOf(*target.get()));
+                                            });
             if (!landed)
                 log_.Warning("tap " + Named(tap) + " did nothing: the object is hidden, covered, or has no enabled button");
         }

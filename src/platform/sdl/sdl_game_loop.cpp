@@ -139,8 +139,12 @@ public:
     int Run();
 
 private:
-    GameTiming Timing() const {
-        return {engine_->NeedsFrames(), engine_->clock().now(), engine_->NextWakeTime()};
+    // A game that plays itself must look at every frame, so it never sleeps.
+    bool NeedsFrames() const { return game_.before_frame || engine_->NeedsFrames(); }
+    GameTiming Timing() const { return {NeedsFrames(), engine_->clock().now(), engine_->NextWakeTime()}; }
+    void Step(double dt) {
+        if (game_.before_frame) game_.before_frame(*engine_);
+        engine_->Step(dt);
     }
     // Blocks as the plan says, then takes every waiting event. False once
     // the game is told to end.
@@ -222,16 +226,16 @@ int WindowedGame::Run() {
             // The sleep is a frame of its own, so whatever the taps start
             // begins at its beginning rather than a whole sleep late.
             SyncViewport();
-            engine_->Step(pacer.BeginFrame(now));
+            Step(pacer.BeginFrame(now));
             now = clock_.now();
         }
         for (ScreenPoint tap : taps_) engine_->QueueTap(tap);
         taps_.clear();
         redraw_ = false;
         SyncViewport();
-        engine_->Step(pacer.BeginFrame(now));
+        Step(pacer.BeginFrame(now));
         if (app_->quit_requested()) break;
-        if (engine_->NeedsFrames()) RestAfterFrame(pacer);
+        if (NeedsFrames()) RestAfterFrame(pacer);
     }
     return Finish();
 }

@@ -1,0 +1,194 @@
+#include "board/autoplay.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/engine/engine.h"
+
+namespace meadow {
+
+namespace {
+
+// Seeded from the game's seed, yet a stream apart from the game's own dice.
+constexpr std::uint64_t kDiceSalt = 0x9E3779B97F4A7C15ull;
+constexpr int kPauseSteps = 500;  // the pause is chosen to the millisecond
+
+bool IsCard(const SceneObject& object) {
+    return object.button && object.button->command_name == Autoplay::kCardCommand;
+}
+
+// A card shows its face while its first child, the cover, is switched off.
+bool ShowsFace(const SceneObject& card) { return card.child_count() > 0 && !card.child(0)->active_self(); }
+
+bool Contains(const std::vector<SceneObject*>& objects, const SceneObject* object) {
+    return std::find(objects.begin(), objects.end(), object) != objects.end();
+}
+
+SceneObject* Named(const std::vector<SceneObject*>& objects, std::string_view name) {
+    for (SceneObject* object : objects)
+        if (object->name() == name) return object;
+    return nullptr;
+}
+
+// Active objects in drawing order, skipping switched-off subtrees.
+template <class F>
+void VisitActive(SceneObject& object, F&& visit) {
+    if (!object.active_self()) return;
+    visit(object);
+    for (std::size_t i = 0; i < object.child_count(); ++i) VisitActive(*object.child(i), visit);
+}
+
+}  // namespace
+
+Autoplay::Autoplay(Engine& engine, AutoplayMode mode, std::uint64_t seed, std::string startup_scene)
+    : engine_(engine), mode_(mode), startup_scene_(std::move(startup_scene)), dice_(seed ^ kDiceSalt) {
+    scene_loaded_ = engine.scenes().scene_loaded().Subscribe([this](const std::string&) { OnSceneLoaded(); });
+}
+
+void Autoplay::OnSceneLoaded() {
+    faces_.clear();
+    all_known_since_ = -1;
+    first_card_ = {};
+    queued_card_ = {};
+    card_tap_queued_ = false;
+    cards_turned_ = false;
+    next_tap_at_ = engine_.clock().now() + NextPause();
+}
+
+void Autoplay::BeforeFrame() {
+    ConfirmLastTap();
+    // The objects on screen are about to go.
+    if (engine_.scenes().has_pending_load()) return;
+
+    std::vector<SceneObject*> tappable;
+    std::vector<SceneObject*> cards;
+    for (SceneObject* root : engine_.scenes().roots())
+        VisitActive(*root, [&](SceneObject& object) {
+            if (IsCard(object)) cards.push_back(&object);
+            if (CanTap(object)) tappable.push_back(&object);
+        });
+    RememberShownFaces(cards);
+
+    if (!engine_.clock().Reached(next_tap_at_)) return;
+    if (SceneObject* target = ChooseTarget(tappable, cards)) Tap(*target);
+}
+
+// Only what a finger would press: a shown, enabled button with nothing on
+// top of it at its centre.
+bool Autoplay::CanTap(SceneObject& object) const {
+    if (!object.button || !object.button->enabled || !object.button->on_tap) return false;
+    if (!object.image || !object.image->shown) return false;
+    return engine_.HitTest(engine_.camera().WorldToScreen(object.world_position())) == &object;
+}
+
+void Autoplay::ConfirmLastTap() {
+    if (!card_tap_queued_) return;
+    card_tap_queued_ = false;
+    const auto& tapped = engine_.last_tapped();
+    const bool landed =
+        std::any_of(tapped.begin(), tapped.end(), [&](const ObjectRef& r) { return r.SameAs(queued_card_); });
+    if (!landed) return;
+    cards_turned_ = true;
+    // Cards are turned two at a time: the second closes the turn.
+    first_card_ = first_card_ ? ObjectRef{} : queued_card_;
+}
+
+void Autoplay::RememberShownFaces(const std::vector<SceneObject*>& cards) {
+    for (SceneObject* card : cards) {
+        if (!ShowsFace(*card) || !card->image || !card->image->shown || !card->image->picture) continue;
+        const std::string& picture = card->image->picture_name();
+        auto known = std::find_if(faces_.begin(), faces_.end(), [&](const Face& f) { return f.card.Refers(card); });
+        if (known == faces_.end())
+            faces_.push_back({card->ref(), picture});
+        else
+            known->picture = picture;
+    }
+    if (all_known_since_ < 0 && !cards.empty() &&
+        std::all_of(cards.begin(), cards.end(), [&](SceneObject* c) { return KnownFace(*c) != nullptr; }))
+        all_known_since_ = engine_.clock().now();
+}
+
+const std::string* Autoplay::KnownFace(const SceneObject& card) const {
+    for (const Face& face : faces_)
+        if (face.card.Refers(&card)) return &face.picture;
+    return nullptr;
+}
+
+SceneObject* Autoplay::ChooseTarget(const std::vector<SceneObject*>& tappable,
+                                    const std::vector<SceneObject*>& cards) {
+    if (engine_.scenes().active_scene_name() == startup_scene_) return Named(tappable, "Btn_Play");
+    if (!cards.empty()) return ChooseOnBoard(tappable);
+    return mode_ == AutoplayMode::Random ? PickAny(tappable) : nullptr;
+}
+
+SceneObject* Autoplay::ChooseOnBoard(const std::vector<SceneObject*>& tappable) {
+    // A won board moves on by itself.
+    if (SceneObject* win = engine_.scenes().Find("WinMenu"); win && win->active_in_hierarchy()) return nullptr;
+
+    std::vector<SceneObject*> covered;
+    bool any_card = false;
+    for (SceneObject* object : tappable) {
+        if (!IsCard(*object)) continue;
+        any_card = true;
+        if (!ShowsFace(*object)) covered.push_back(object);
+    }
+    if (!any_card) {
+        // The preview, or the board is busy with a pair: nothing to turn. The
+        // preview is cut short only before any card was turned, as start
+        // would cover the matched cards too.
+        const bool looked_long_enough =
+            all_known_since_ >= 0 && engine_.clock().Reached(all_known_since_ + kPreviewLook);
+        if (mode_ == AutoplayMode::Perfect && !cards_turned_ && looked_long_enough)
+            return Named(tappable, "Btn_Start");
+        return nullptr;
+    }
+    if (mode_ == AutoplayMode::Random) return PickAny(tappable);
+    // A first card that is covered and clickable again is no longer turned.
+    if (first_card_ && Contains(covered, first_card_.get())) first_card_ = {};
+    return ChooseCard(covered);
+}
+
+SceneObject* Autoplay::ChooseCard(const std::vector<SceneObject*>& covered) {
+    if (covered.empty()) return nullptr;
+    std::vector<SceneObject*> unknown;
+    for (SceneObject* card : covered)
+        if (!KnownFace(*card)) unknown.push_back(card);
+
+    if (SceneObject* first = first_card_.get()) {
+        if (const std::string* face = KnownFace(*first))
+            for (SceneObject* card : covered)
+                if (const std::string* other = KnownFace(*card); other && *other == *face) return card;
+    } else {
+        for (std::size_t i = 0; i < covered.size(); ++i)
+            for (std::size_t j = i + 1; j < covered.size(); ++j) {
+                const std::string* a = KnownFace(*covered[i]);
+                const std::string* b = KnownFace(*covered[j]);
+                if (a && b && *a == *b) return covered[i];
+            }
+    }
+    return PickAny(unknown.empty() ? covered : unknown);
+}
+
+SceneObject* Autoplay::PickAny(const std::vector<SceneObject*>& objects) {
+    if (objects.empty()) return nullptr;
+    return objects[static_cast<std::size_t>(dice_.Range(static_cast<int>(objects.size())))];
+}
+
+void Autoplay::Tap(SceneObject& target) {
+    engine_.QueueTap(engine_.camera().WorldToScreen(target.world_position()));
+    if (IsCard(target)) {
+        queued_card_ = target.ref();
+        card_tap_queued_ = true;
+    }
+    const double now = engine_.clock().now();
+    next_tap_at_ = now + NextPause();
+    char at[32];
+    std::snprintf(at, sizeof at, "%.3f s", now);
+    engine_.log().Debug("autoplay taps \"" + target.name() + "\" at " + at);
+}
+
+double Autoplay::NextPause() {
+    return kShortestPause + (kLongestPause - kShortestPause) * dice_.Range(kPauseSteps + 1) / kPauseSteps;
+}
+
+}  // namespace meadow

@@ -1,0 +1,91 @@
+#pragma once
+// The game playing itself, for tests and demos: one tap at a time, with a
+// child's pause between taps, through the same tap path a finger takes.
+//
+//  - perfect: remembers every face it has seen (the preview included),
+//    turns known pairs first, otherwise a card it has not seen, and after
+//    one card of an unknown pair its partner when that face is known. It
+//    never taps a card that already shows its face. Once it has seen every
+//    face of the preview for a moment it presses "Btn_Start" rather than
+//    wait out the whole preview.
+//  - random: presses any shown, enabled button.
+// Both press "Btn_Play" on the start-up scene, wait while a board shows its
+// preview or its win popup (the board moves on by itself), and tap only
+// what a child could: active, shown, enabled and not covered. On a scene
+// that is neither the start-up scene nor a board, perfect waits and random
+// presses anything.
+//
+// The pauses and choices come from the autoplay's own dice, seeded from the
+// game's seed, so one seed replays a run exactly; the game's own dice are
+// left alone, so the deal is the same with and without autoplay.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/app/launch_options.h"
+#include "platform/app/notice.h"
+#include "platform/app/random.h"
+#include "platform/scene/object_ref.h"
+
+namespace meadow {
+
+class Engine;
+class SceneObject;
+
+class Autoplay {
+public:
+    // Game time between two taps, as a small child takes it.
+    static constexpr double kShortestPause = 0.6;
+    static constexpr double kLongestPause = 1.1;
+    // How long perfect looks at the whole preview before it presses start.
+    static constexpr double kPreviewLook = 2.0;
+    // The button command that makes an object a card of the board.
+    static constexpr const char* kCardCommand = "GameController.OnButtonClick";
+
+    // `mode` is Perfect or Random. The engine must outlive the autoplay.
+    Autoplay(Engine& engine, AutoplayMode mode, std::uint64_t seed, std::string startup_scene);
+    Autoplay(const Autoplay&) = delete;
+    Autoplay& operator=(const Autoplay&) = delete;
+
+    // Looks at the screen and may queue one tap for the coming frame.
+    void BeforeFrame();
+
+private:
+    struct Face {
+        ObjectRef card;
+        std::string picture;
+    };
+
+    void OnSceneLoaded();
+    bool CanTap(SceneObject& object) const;
+    void ConfirmLastTap();
+    void RememberShownFaces(const std::vector<SceneObject*>& cards);
+    SceneObject* ChooseTarget(const std::vector<SceneObject*>& tappable, const std::vector<SceneObject*>& cards);
+    SceneObject* ChooseOnBoard(const std::vector<SceneObject*>& tappable);
+    SceneObject* ChooseCard(const std::vector<SceneObject*>& covered);
+    SceneObject* PickAny(const std::vector<SceneObject*>& objects);
+    const std::string* KnownFace(const SceneObject& card) const;
+    void Tap(SceneObject& target);
+    double NextPause();
+
+    Engine& engine_;
+    AutoplayMode mode_;
+    std::string startup_scene_;
+    Random dice_;
+    Subscription scene_loaded_;
+
+    double next_tap_at_ = 0;
+    std::vector<Face> faces_;
+    // When every card of the board was first known (negative: not yet).
+    double all_known_since_ = -1;
+    // The card turned first of the two now being turned, once its tap landed.
+    ObjectRef first_card_;
+    // The card tap queued for the coming frame, until it is seen to land.
+    ObjectRef queued_card_;
+    bool card_tap_queued_ = false;
+    // A card of this board has been turned: play has begun.
+    bool cards_turned_ = false;
+};
+
+}  // namespace meadow

@@ -1,0 +1,160 @@
+#pragma once
+// The match board: one controller per board scene ("GameScene_Easy",
+// "GameScene_Normal", "GameScene_Hard"). It deals the chosen category's
+// pictures onto the cards in pairs, shuffles and flies them in, previews the
+// faces, turns and matches cards, scores pairs, and moves on to the next
+// level or the bonus scene.
+//
+// The work is split by stage: game_controller.cpp (creation, start, the
+// designer-data check), game_controller_deal.cpp (deal, shuffle, preview),
+// game_controller_turns.cpp (touches, turns, matching) and
+// game_controller_scoring.cpp (coins, winning, leaving the board).
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/scene/controller.h"
+#include "platform/scene/controller_registry.h"
+#include "platform/scene/object_ref.h"
+#include "platform/scene/types.h"
+#include "state/asset_catalogue.h"
+
+namespace meadow {
+
+class AudioSource;
+class SceneObject;
+
+class GameController : public Controller {
+public:
+    // Card scales of the turn animation, set from the board's scene name.
+    Vec3 MinimizeScale{};
+    Vec3 MaximizeScale{};
+    // Every card; its order is the order of the cover step and the shuffle.
+    std::vector<SceneObject*> AllBtns;
+    // Cards turned since the last evaluation, in turning order.
+    std::vector<SceneObject*> InputBtns;
+    // Cards not yet matched.
+    std::vector<SceneObject*> btnlist;
+    int MatchIndex = 0;
+    SceneObject* Winmenu = nullptr;
+    SceneObject* LevelNum = nullptr;
+    SceneObject* CoinsText = nullptr;
+    // Score popups: 0 ordinary, 1 ordinary on a 3:4 view, 2 lucky, 3 lucky on 3:4.
+    std::vector<TemplateRef> AddScorePrefabs;
+    TemplateRef Firepreafb;
+    std::vector<SceneObject*> FireposTrans;
+    TemplateRef ExplosionPref;
+    // Width over height of the camera view when the board started.
+    float Aspect = 0;
+    SceneObject* LuckyPopup = nullptr;
+    // The pair now being scored is a lucky one.
+    bool Lucky = false;
+    SceneObject* WinLeveltext = nullptr;
+    SceneObject* WinCoinsText = nullptr;
+    // The two cards of pair i are FirstGroup[i] and SecondGroup[i].
+    std::vector<SceneObject*> FirstGroup;
+    std::vector<SceneObject*> SecondGroup;
+    // The big "start now" control: shown for the preview only (optional).
+    SceneObject* StartButton = nullptr;
+    // The six cover sets and the six picture sets, by category index.
+    std::vector<SharedPictures> CardSpriteList;
+    std::vector<SharedPictures> ObjectSpriteList;
+    // The category's pictures not yet dealt.
+    PictureSet SpriteList;
+    // This board's category index.
+    int index = 0;
+    // The layout's card places, in AllBtns order.
+    std::vector<Vec3> AllPositions;
+    SceneObject* AudioObject = nullptr;
+    AudioSource* audioSource = nullptr;
+    AudioSource* ObjectAudioSource = nullptr;
+
+    // The asset catalogue, read under the names the board has always used.
+    static inline SharedPictures& AlphabetSprites = AssetCatalogue::AlphabetSprites;
+    static inline SharedPictures& NumberSprites = AssetCatalogue::NumberSprites;
+    static inline SharedPictures& AnimalSprites = AssetCatalogue::AnimalSprites;
+    static inline SharedPictures& BirdSprites = AssetCatalogue::BirdSprites;
+    static inline SharedPictures& VegetableSprites = AssetCatalogue::VegetableSprites;
+    static inline SharedPictures& FruitsSprites = AssetCatalogue::FruitsSprites;
+    static inline SharedPictures& AlphabetCovers = AssetCatalogue::AlphabetCovers;
+    static inline SharedPictures& NumberCovers = AssetCatalogue::NumberCovers;
+    static inline SharedPictures& AnimalCovers = AssetCatalogue::AnimalCovers;
+    static inline SharedPictures& BirdCovers = AssetCatalogue::BirdCovers;
+    static inline SharedPictures& VegetableCovers = AssetCatalogue::VegetableCovers;
+    static inline SharedPictures& FruitsCovers = AssetCatalogue::FruitsCovers;
+    static inline SharedBank& UiSounds = AssetCatalogue::UiSounds;
+    static inline SharedBank& ObjectSounds = AssetCatalogue::ObjectSounds;
+
+    void OnCreate() override;
+    void Start() override;
+
+    // Board start's steps.
+    void AssignSprites();
+    void ArrangeInRandom();
+    void MoveFromOrigin();
+    void AssignLevelText();
+
+    // Commands of the board scene.
+    void GO();
+    void StartMatch();
+    void OnButtonClick(SceneObject* btn);
+
+    void PlayObjectname();
+    void DisableBtnActions();
+    void EnableBtnActions();
+
+    void PlayWinPop();
+    void PlayClapps();
+    void Fireeffect();
+
+private:
+    // What the board's difficulty decides, by scene name.
+    struct BoardRules {
+        int winning_pairs;
+        std::int32_t* level_counter;
+        bool advances_cover;
+        float card_scale;
+    };
+    static const BoardRules* RulesFor(std::string_view scene_name);
+    const BoardRules* Rules() const;
+
+    // Designer data the board cannot do without; every problem goes into
+    // one error line. Returns whether the deal can go ahead.
+    bool CheckDesignerData();
+    bool ParseCategory(int& category) const;
+
+    // The preview.
+    Sequence StartGame();
+    Sequence CoverAllBtns();
+    void EndPreview();
+
+    // Turns and matching.
+    Sequence ButtonAnim(ObjectRef BtnObject);
+    Sequence CoverTheButton(ObjectRef CurrentBtn);
+    Sequence CheckMatch();
+    void SetScalesForBoard();
+    static bool IsPair(const SceneObject& a, const SceneObject& b);
+    void RemoveFromPlay(const SceneObject& card);
+
+    // Scoring and leaving the board.
+    Sequence UpdateCoins(ObjectRef second_card);
+    Sequence CheckLevelWon();
+    Sequence LoadbonusScene();
+    TemplateRef ScoreTemplate() const;
+
+    // Card parts: the face is the card's own image, the cover its first child.
+    static SceneObject* CoverOf(const SceneObject* card);
+    static void ShowCover(const SceneObject* card, bool shown);
+    static void SetCardEnabled(SceneObject* card, bool enabled);
+    static const std::string& FaceName(const SceneObject* card);
+    static void SetText(SceneObject* label, const std::string& text);
+    AudioSource* MusicSource() const;
+
+    bool deal_possible_ = false;
+    // Scoring sequences whose coins have not been added yet.
+    int awards_in_flight_ = 0;
+};
+
+}  // namespace meadow

@@ -1,0 +1,144 @@
+// Play: a touched card turns over, two turned cards are evaluated, a pair is
+// set aside and spoken, two different cards turn back.
+
+#include "board/game_controller.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/audio/audio_source.h"
+#include "platform/engine/engine.h"
+#include "platform/scene/scene_object.h"
+#include "state/sound_bank.h"
+
+namespace meadow {
+
+namespace {
+
+constexpr TweenOptions kTurnHalf{.duration = 0.75, .ease = Ease::OutExpo};
+constexpr TweenOptions kPopup{.duration = 0.5, .ease = Ease::OutExpo};
+
+std::string Lowered(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+}  // namespace
+
+void GameController::OnButtonClick(SceneObject* btn) {
+    if (!btn) {
+        engine().log().Error("GameController.OnButtonClick: the button gives no card (bind it with \"self\")");
+        return;
+    }
+    PlayByName(UiSounds, "Ui_13", audioSource);
+    StartSequence(ButtonAnim(btn->ref()));
+    InputBtns.push_back(btn);
+    StartSequence(CheckMatch());
+}
+
+void GameController::SetScalesForBoard() {
+    if (const BoardRules* rules = Rules()) {
+        const float s = rules->card_scale;
+        MaximizeScale = {s, s, s};
+        MinimizeScale = {0.1f, s, s};
+    }
+}
+
+Sequence GameController::ButtonAnim(ObjectRef BtnObject) {
+    SetScalesForBoard();
+    if (!BtnObject) co_return;
+    engine().tweens().ScaleTo(*BtnObject.get(), MinimizeScale, kTurnHalf);
+    SetCardEnabled(BtnObject.get(), false);
+    co_await Wait{0.2};
+    if (!BtnObject) co_return;
+    ShowCover(BtnObject.get(), false);
+    // Takes the scale over from the squeeze, which is still running.
+    engine().tweens().ScaleTo(*BtnObject.get(), MaximizeScale, kTurnHalf);
+}
+
+Sequence GameController::CoverTheButton(ObjectRef CurrentBtn) {
+    SetScalesForBoard();
+    if (!CurrentBtn) co_return;
+    engine().tweens().ScaleTo(*CurrentBtn.get(), MinimizeScale, kTurnHalf);
+    co_await Wait{0.2};
+    if (!CurrentBtn) co_return;
+    ShowCover(CurrentBtn.get(), true);
+    engine().tweens().ScaleTo(*CurrentBtn.get(), MaximizeScale, kTurnHalf);
+    CurrentBtn->set_tag("Opened");
+}
+
+bool GameController::IsPair(const SceneObject& a, const SceneObject& b) {
+    return a.name() == b.name() + "_Match" || b.name() == a.name() + "_Match";
+}
+
+void GameController::RemoveFromPlay(const SceneObject& card) {
+    auto same_name = std::find_if(btnlist.begin(), btnlist.end(),
+                                  [&](const SceneObject* in_play) { return in_play->name() == card.name(); });
+    if (same_name != btnlist.end()) btnlist.erase(same_name);
+}
+
+Sequence GameController::CheckMatch() {
+    if (InputBtns.size() == 2) {
+        const ObjectRef first = InputBtns[0], second = InputBtns[1];
+        if (first && second && IsPair(*first.get(), *second.get())) {
+            DisableBtnActions();
+            PlayObjectname();
+            // Both cards new to the child, and other pairs still to find.
+            if (first->tag() == "Closed" && second->tag() == "Closed" && btnlist.size() >= 3) {
+                Lucky = true;
+                PlayByName(UiSounds, "Lucky", audioSource);
+                if (LuckyPopup) {
+                    LuckyPopup->SetActive(true);
+                    engine().tweens().ScaleTo(*LuckyPopup, {1.5f, 1.5f, 1.5f}, kPopup);
+                }
+                co_await Wait{0.6};
+                if (LuckyPopup) engine().tweens().ScaleTo(*LuckyPopup, {0, 0, 0}, kPopup);
+                co_await Wait{0.6};
+            }
+            StartSequence(UpdateCoins(second));
+            for (const ObjectRef& card : {first, second}) {
+                if (!card) continue;
+                SetCardEnabled(card.get(), false);
+                RemoveFromPlay(*card.get());
+            }
+            ++MatchIndex;
+            InputBtns.clear();
+            EnableBtnActions();
+        } else {
+            DisableBtnActions();
+            PlayByName(UiSounds, "Ui_2", audioSource);
+            co_await Wait{0.5};
+            StartSequence(CoverTheButton(first));
+            StartSequence(CoverTheButton(second));
+            InputBtns.clear();
+            // Clickable again from here; their covers come back 0.2 s later.
+            EnableBtnActions();
+        }
+    }
+    StartSequence(CheckLevelWon());
+}
+
+void GameController::PlayObjectname() {
+    if (InputBtns.size() < 2 || !ObjectSounds || !ObjectAudioSource) return;
+    const std::string& first = FaceName(InputBtns[0]);
+    const std::string& second = FaceName(InputBtns[1]);
+    for (const ClipRef& clip : *ObjectSounds) {
+        if (!clip) continue;
+        const std::string spoken = Lowered(clip->name);
+        if (spoken == first && spoken == second) {
+            ObjectAudioSource->set_clip(clip);
+            ObjectAudioSource->Play();
+        }
+    }
+}
+
+void GameController::DisableBtnActions() {
+    for (SceneObject* card : AllBtns) SetCardEnabled(card, false);
+}
+
+void GameController::EnableBtnActions() {
+    for (SceneObject* card : btnlist) SetCardEnabled(card, true);
+}
+
+}  // namespace meadow

@@ -1,0 +1,74 @@
+#include "menus/button_animation.h"
+
+#include <string>
+
+#include "platform/engine/engine.h"
+#include "state/config.h"
+
+namespace meadow {
+
+namespace {
+
+constexpr double kSpreadSeconds = 0.5;
+constexpr double kEntranceDelay = 0.1;
+constexpr double kFlightSeconds = 1.0;
+
+}  // namespace
+
+void ButtonAnimation::Start() {
+    AudioObject = engine().scenes().Find("AudioSource");
+    audioSource = AudioObject ? AudioObject->audio() : nullptr;
+    ArrangeLevelBtns();
+    StartSequence(ButtonAnim());
+}
+
+Image* ButtonAnimation::Highlight(std::size_t index) {
+    SceneObject* button = index < LevelButtons.size() ? LevelButtons[index] : nullptr;
+    if (!button || !button->image) {
+        engine().log().Error("difficulty screen: difficulty button " + std::to_string(index) +
+                             " is missing or has no highlight image");
+        return nullptr;
+    }
+    return &*button->image;
+}
+
+void ButtonAnimation::ArrangeLevelBtns() {
+    // Only lights: every highlight starts hidden in the scene.
+    const bool chosen[] = {Config::Easy, Config::Normal, Config::Hard};
+    for (std::size_t i = 0; i < 3; ++i)
+        if (chosen[i])
+            if (Image* highlight = Highlight(i)) highlight->shown = true;
+
+    // Easy and Hard leap onto the Normal button and slide out to their
+    // places; Normal itself stays put.
+    if (LevelButtons.size() < 2 || !LevelButtons[1]) return;
+    for (SceneObject* button : LevelButtons)
+        if (button)
+            engine().tweens().MoveFrom(*button, LevelButtons[1]->world_position(),
+                                       {.duration = kSpreadSeconds, .ease = Ease::OutExpo});
+}
+
+void ButtonAnimation::SetColor() {
+    const bool chosen[] = {Config::Easy, Config::Normal, Config::Hard};
+    for (std::size_t i = 0; i < 3; ++i)
+        if (Image* highlight = Highlight(i)) highlight->shown = chosen[i];
+}
+
+Sequence ButtonAnimation::ButtonAnim() {
+    co_await Wait{kEntranceDelay};
+    for (std::size_t i = 0; i < AllButtons.size(); ++i) {
+        SceneObject* button = AllButtons[i];
+        if (!button) continue;
+        button->SetActive(true);
+        SceneObject* from = i < MoveFrom.size() ? MoveFrom[i] : nullptr;
+        if (!from) {
+            // Better a button that simply appears than one that never does.
+            engine().log().Error("difficulty screen: no start marker for \"" + button->name() + "\"");
+            continue;
+        }
+        engine().tweens().MoveFrom(*button, from->world_position(),
+                                   {.duration = kFlightSeconds, .ease = Ease::OutExpo});
+    }
+}
+
+}  // namespace meadow

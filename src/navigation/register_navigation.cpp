@@ -1,0 +1,21 @@
+#include "navigation/register_navigation.h"
+
+#include "navigation/menu_controller.h"
+#include "platform/scene/controller_registry.h"
+
+namespace meadow {
+
+void RegisterNavigation(ControllerRegistry& registry) {
+    registry.Register<MenuController>("MenuController", [](ControllerType::Builder<MenuController>& t) {
+        t.Command("LoadCatagoryScene", &MenuController::LoadCatagoryScene);
+        t.Command("LoadOMenu", &MenuController::LoadOMenu);
+        t.Command("GameSceneEasy", &MenuController::GameSceneEasy);
+        t.Command("GameSceneNormal", &MenuController::GameSceneNormal);
+        t.Command("GameSceneHard", &MenuController::GameSceneHard);
+        t.Command("LoadSceneWithSprites", &MenuController::LoadSceneWithSprites);
+        t.Command("ReloadScene", &MenuController::ReloadScene);
+        t.Command("LoadPreviousScene", &MenuController::LoadPreviousScene);
+    });
+}
+
+}  // namespace meadow

@@ -1,0 +1,118 @@
+#include "state/game_setup.h"
+
+#include <string>
+#include <vector>
+
+#include "board/autoplay.h"
+#include "board/register_board.h"
+#include "menus/register_menus.h"
+#include "navigation/register_navigation.h"
+#include "platform/app/builtin_controllers.h"
+#include "platform/app/notice.h"
+#include "platform/engine/engine.h"
+#include "platform/headless/state_dump.h"
+#include "state/config.h"
+#include "state/initialising_script.h"
+#include "state/progress_keeper.h"
+
+namespace meadow {
+
+void RegisterGameControllers(ControllerRegistry& registry) {
+    RegisterBuiltinControllers(registry);
+    RegisterInitialisingScript(registry);
+    RegisterBoardControllers(registry);
+    RegisterNavigation(registry);
+    RegisterMenus(registry);
+}
+
+void DescribeConfig(StateWriter& writer) {
+    writer.Text("GameModeName", Config::GameModeName);
+    writer.Text("SpriteListName", Config::SpriteListName);
+    writer.Int("EasylevelCount", Config::EasylevelCount);
+    writer.Int("NormallevelCount", Config::NormallevelCount);
+    writer.Int("HardlevelCount", Config::HardlevelCount);
+    writer.Bool("Easy", Config::Easy);
+    writer.Bool("Normal", Config::Normal);
+    writer.Bool("Hard", Config::Hard);
+    writer.Int("CoinsCount", Config::CoinsCount);
+    writer.Int("CardSpriteCount", Config::CardSpriteCount);
+    writer.Bool("NextClicked", Config::NextClicked);
+    writer.Text("PreviousScene", Config::PreviousScene);
+    writer.Bool("backfrombonus", Config::backfrombonus);
+    writer.Bool("SettingsOpen", Config::SettingsOpen);
+    writer.Int("EggsIndex", Config::EggsIndex);
+    writer.Flags("StickerStatus", std::vector<bool>(Config::StickerStatus.begin(), Config::StickerStatus.end()));
+    writer.Int("StickerIndex", Config::StickerIndex);
+}
+
+void ApplyMenuChoices(const LaunchOptions& options) {
+    if (options.difficulty) {
+        const Difficulty d = *options.difficulty;
+        Config::GameModeName = d == Difficulty::Easy     ? "GameScene_Easy"
+                               : d == Difficulty::Normal ? "GameScene_Normal"
+                                                         : "GameScene_Hard";
+        Config::Easy = d == Difficulty::Easy;
+        Config::Normal = d == Difficulty::Normal;
+        Config::Hard = d == Difficulty::Hard;
+    }
+    if (options.category) Config::SpriteListName = std::to_string(*options.category);
+}
+
+struct GameSetup::Run {
+    std::unique_ptr<ProgressKeeper> keeper;
+    std::unique_ptr<Autoplay> autoplay;
+    bool startup_loaded = false;
+    Subscription startup_loaded_watch;
+    Subscription start_scene_watch;
+};
+
+GameSetup::GameSetup(const LaunchOptions& options) : options_(options) { RegisterGameControllers(registry_); }
+
+GameSetup::~GameSetup() = default;
+
+GameDefinition GameSetup::Definition(SceneSource& scenes) {
+    GameDefinition game;
+    game.controllers = &registry_;
+    game.scenes = &scenes;
+    game.first_scene = kStartupScene;
+    game.describe_state = DescribeConfig;
+    game.on_engine_ready = [this](Engine& engine) { OnEngineReady(engine); };
+    if (options_.autoplay != AutoplayMode::Off)
+        game.before_frame = [this](Engine&) {
+            if (run_ && run_->autoplay) run_->autoplay->BeforeFrame();
+        };
+    return game;
+}
+
+void GameSetup::OnEngineReady(Engine& engine) {
+    run_ = std::make_unique<Run>();
+    Run& run = *run_;
+    run.keeper = std::make_unique<ProgressKeeper>(engine, kStartupScene);
+    if (options_.autoplay != AutoplayMode::Off)
+        run.autoplay = std::make_unique<Autoplay>(engine, options_.autoplay, options_.seed, kStartupScene);
+
+    // The start-up scene loads only the stored values, so the menu choices
+    // may be made before it runs.
+    ApplyMenuChoices(options_);
+
+    if (options_.start_scene.empty()) return;
+    if (options_.start_scene == kStartupScene) {
+        engine.log().Warning(std::string("--start: \"") + kStartupScene + "\" is the first scene already");
+        return;
+    }
+    // The start-up scene must have loaded and started (its audio objects
+    // kept, its pictures published, the progress read) before the chosen
+    // scene replaces it: at the end of that frame the load is asked for.
+    run.startup_loaded_watch = engine.scenes().scene_loaded().Subscribe([&run](const std::string& name) {
+        if (name == kStartupScene) run.startup_loaded = true;
+    });
+    run.start_scene_watch = engine.frame_ended().Subscribe([&run, &engine, scene = options_.start_scene] {
+        if (!run.startup_loaded) return;
+        run.startup_loaded_watch.Reset();
+        run.start_scene_watch.Reset();
+        engine.log().Info("--start: opening \"" + scene + "\"");
+        engine.scenes().RequestLoad(scene);
+    });
+}
+
+}  // namespace meadow

@@ -1,0 +1,54 @@
+#pragma once
+// The real game, put together for a backend: every controller type its
+// scenes name, the start-up scene it opens first, what a state dump shows
+// of it, and the choices the command line makes before play begins
+// (--start, --category, --difficulty, --autoplay). Progress is saved as it
+// changes from the moment the start-up scene has loaded it.
+
+#include <memory>
+
+#include "platform/app/game_definition.h"
+#include "platform/app/launch_options.h"
+#include "platform/scene/controller_registry.h"
+
+namespace meadow {
+
+class StateWriter;
+
+// The scene the game opens first, and only once.
+inline constexpr const char* kStartupScene = "Startup";
+
+// Every controller type of the game's scenes, the engine's own included.
+void RegisterGameControllers(ControllerRegistry& registry);
+
+// Every field of the shared state, under its own name.
+void DescribeConfig(StateWriter& writer);
+
+// The difficulty and category of the command line, written into the shared
+// state just as the difficulty and category buttons write them.
+void ApplyMenuChoices(const LaunchOptions& options);
+
+class GameSetup {
+public:
+    explicit GameSetup(const LaunchOptions& options);
+    ~GameSetup();
+    GameSetup(const GameSetup&) = delete;
+    GameSetup& operator=(const GameSetup&) = delete;
+
+    const ControllerRegistry& controllers() const { return registry_; }
+
+    // The game for a backend. Its hooks call into this object, which must
+    // outlive the run; `scenes` must too.
+    GameDefinition Definition(SceneSource& scenes);
+
+private:
+    // One engine's worth of helpers, made afresh for each engine.
+    struct Run;
+    void OnEngineReady(Engine& engine);
+
+    LaunchOptions options_;
+    ControllerRegistry registry_;
+    std::unique_ptr<Run> run_;
+};
+
+}  // namespace meadow

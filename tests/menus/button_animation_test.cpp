@@ -1,0 +1,163 @@
+#include "menus/button_animation.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <memory>
+
+#include "menus/register_menus.h"
+#include "navigation/register_navigation.h"
+#include "platform/audio/audio_source.h"
+#include "platform/headless/headless_driver.h"
+#include "platform/loader/media_catalogue.h"
+#include "platform/loader/scene_file_source.h"
+#include "state/asset_catalogue.h"
+#include "state/config.h"
+
+namespace meadow {
+namespace {
+
+// The difficulty screen as its scene file lays it out, after a boot scene
+// that leaves the interface source behind as the start-up scene does.
+class DifficultyScreenTest : public ::testing::Test {
+protected:
+    class Source : public SceneSource {
+    public:
+        Source(const MediaCatalogue& media, const ControllerRegistry& registry, Log& log)
+            : files_("scenes", media, registry, log) {}
+        bool Build(const std::string& name, SceneBuilder& builder, std::string& error) override {
+            if (name != "Boot") return files_.Build(name, builder, error);
+            builder.AddAudioSource(builder.AddObject("AudioSource"));
+            return true;
+        }
+
+    private:
+        SceneFileSource files_;
+    };
+
+    DifficultyScreenTest() {
+        for (const char* level : {"easy", "normal", "hard"}) {
+            const std::string id = std::string("ui/diff_") + level;
+            media_.AddPicture(id, {level, "", 5.5f, 1.6f});
+            media_.AddPicture(id + "_on", {level, "", 5.5f, 1.6f});
+        }
+        media_.AddPicture("ui/bg_menu", {"bg_menu", "", 7.5f, 13.4f});
+        media_.AddPicture("ui/btn_go", {"btn_go", "", 3.f, 1.2f});
+        RegisterNavigation(registry_);
+        RegisterMenus(registry_);
+        driver_ = std::make_unique<HeadlessDriver>(source_, registry_);
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(std::filesystem::exists("scenes/CategoryScene.json")) << "run the tests from the build folder";
+        Config::ResetToProcessStart();
+        AssetCatalogue::UiSounds = std::make_shared<const SoundBank>(
+            SoundBank{std::make_shared<AudioClip>(AudioClip{"Ui_11", 0.2, ""})});
+        driver_->Load("Boot");
+        driver_->engine().scenes().MakePersistent(*driver_->Find("AudioSource"));
+    }
+    void TearDown() override {
+        Config::ResetToProcessStart();
+        AssetCatalogue::Clear();
+    }
+
+    void LoadScreen() {
+        driver_->Load("CategoryScene");
+        ASSERT_EQ(driver_->engine().scenes().active_scene_name(), "CategoryScene")
+            << driver_->engine().scenes().last_load_error();
+    }
+
+    SceneObject& Level(int index) {
+        static constexpr std::array<const char*, 3> kNames{"Btn_Easy", "Btn_Normal", "Btn_Hard"};
+        return *driver_->Find(kNames[index]);
+    }
+    // Which of Easy, Normal, Hard are lit.
+    std::array<bool, 3> Lit() {
+        return {Level(0).image->shown, Level(1).image->shown, Level(2).image->shown};
+    }
+    ButtonAnimation& Screen() { return *driver_->Find("Menu")->FindController<ButtonAnimation>(); }
+
+    MediaCatalogue media_;
+    ControllerRegistry registry_;
+    CapturedLog log_;
+    Source source_{media_, registry_, log_.log()};
+    std::unique_ptr<HeadlessDriver> driver_;
+};
+
+TEST_F(DifficultyScreenTest, ANewRunLightsEasyAndAReturnLightsTheLastChoice) {
+    LoadScreen();
+    EXPECT_EQ(Lit(), (std::array<bool, 3>{true, false, false}));
+    ASSERT_TRUE(driver_->Tap("Pill_Hard"));  // the finger lands on the pill over the highlight
+    LoadScreen();
+    EXPECT_EQ(Lit(), (std::array<bool, 3>{false, false, true}));
+}
+
+TEST_F(DifficultyScreenTest, EveryPressLeavesExactlyThePressedButtonLit) {
+    struct Press {
+        const char* pill;
+        int level;
+        const char* scene;
+    };
+    const Press presses[] = {{"Pill_Normal", 1, "GameScene_Normal"},
+                             {"Pill_Easy", 0, "GameScene_Easy"},
+                             {"Pill_Hard", 2, "GameScene_Hard"},
+                             {"Pill_Hard", 2, "GameScene_Hard"},
+                             {"Pill_Easy", 0, "GameScene_Easy"}};
+    LoadScreen();
+    driver_->RunFor(1.2);  // past the entrance
+    for (const Press& press : presses) {
+        SCOPED_TRACE(press.pill);
+        ASSERT_TRUE(driver_->Tap(press.pill));
+        std::array<bool, 3> expected{};
+        expected[press.level] = true;
+        EXPECT_EQ(Lit(), expected);
+        EXPECT_EQ((std::array<bool, 3>{Config::Easy, Config::Normal, Config::Hard}), expected);
+        EXPECT_EQ(Config::GameModeName, press.scene);
+        EXPECT_EQ(driver_->mixer().ClipsHeard("AudioSource").back(), "Ui_11");
+    }
+    EXPECT_EQ(driver_->engine().scenes().active_scene_name(), "CategoryScene");  // choosing moves nowhere
+}
+
+TEST_F(DifficultyScreenTest, EasyAndHardSpreadOutFromTheNormalButtonWhichStaysPut) {
+    Engine& engine = driver_->engine();
+    // A frame of no length shows where every tween starts.
+    engine.scenes().RequestLoad("CategoryScene");
+    engine.Step(0);
+    const Vec3 normal = Level(1).world_position();
+    EXPECT_EQ(normal, (Vec3{0, -0.3f, 0}));
+    EXPECT_EQ(Level(0).world_position(), normal);
+    EXPECT_EQ(Level(2).world_position(), normal);
+
+    const double started = driver_->now();
+    while (!engine.clock().Reached(started + 0.5)) {  // the spread's half second
+        driver_->Step();
+        EXPECT_EQ(Level(1).world_position(), normal);
+    }
+    EXPECT_EQ(Level(0).world_position(), (Vec3{0, 1.5f, 0}));
+    EXPECT_EQ(Level(2).world_position(), (Vec3{0, -2.1f, 0}));
+}
+
+TEST_F(DifficultyScreenTest, TheOtherButtonsAppearTogetherAtTheirMarkersAfterATenthOfASecond) {
+    const double opened = driver_->now();  // the scene starts before the frame's clock moves
+    LoadScreen();
+    const std::vector<SceneObject*> buttons = Screen().AllButtons;
+    ASSERT_FALSE(buttons.empty());
+    std::vector<Vec3> places;
+    for (SceneObject* b : buttons) places.push_back(b->world_position());
+
+    while (driver_->now() + 1e-7 < opened + 0.1) {
+        for (SceneObject* b : buttons) EXPECT_FALSE(b->active_in_hierarchy()) << b->name();
+        driver_->Step();
+    }
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        EXPECT_TRUE(buttons[i]->active_in_hierarchy()) << buttons[i]->name();
+        EXPECT_EQ(buttons[i]->world_position(), Screen().MoveFrom[i]->world_position()) << buttons[i]->name();
+    }
+    driver_->RunFor(1.0);
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        EXPECT_EQ(buttons[i]->world_position(), places[i]) << buttons[i]->name();
+}
+
+}  // namespace
+}  // namespace meadow

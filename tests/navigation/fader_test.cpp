@@ -1,0 +1,138 @@
+#include "navigation/fader.h"
+
+#include <gtest/gtest.h>
+
+#include "navigation/initiate.h"
+#include "support/engine_fixture.h"
+
+namespace meadow {
+namespace {
+
+class FaderTest : public ::testing::Test, protected testing::EngineFixture {
+protected:
+    void SetUp() override {
+        for (const char* name : {"Here", "There", "Elsewhere"})
+            scenes.Add(name, [](SceneBuilder& b) { b.AddObject("Thing"); });
+        scenes.Add("Pond", [this](SceneBuilder& b) {
+            testing::AddButton(b, "Duck", {0, 0, 0}, [this] { ++quacks; });
+        });
+        Driver().Load("Here");
+    }
+
+    int FaderCount() const {
+        int count = 0;
+        for (SceneObject* root : driver->engine().scenes().roots()) count += root->name() == "Fader";
+        return count;
+    }
+
+    // Steps frames until a scene load is pending; the number of drawing
+    // passes that took, or -1 past the limit.
+    int PassesUntilLoadAsked(int limit) {
+        for (int pass = 1; pass <= limit; ++pass) {
+            Driver().Step();
+            if (engine().scenes().has_pending_load()) return pass;
+        }
+        return -1;
+    }
+
+    int quacks = 0;
+};
+
+struct CoverCase {
+    float damp;
+    Color colour;
+    int passes;
+};
+
+class FaderCoverTest : public FaderTest, public ::testing::WithParamInterface<CoverCase> {};
+
+TEST_P(FaderCoverTest, StartsClearAndAsksForTheSceneOnceFullyCovered) {
+    const CoverCase c = GetParam();
+    Initiate::Fade(engine(), "There", c.colour, c.damp);
+
+    Driver().Step();
+    ASSERT_EQ(Driver().recording().fills().size(), 1u);
+    EXPECT_EQ(Driver().recording().fills()[0].color, c.colour);
+    EXPECT_EQ(Driver().recording().fills()[0].visible().a, 0.f);  // the first pass shows nothing
+    EXPECT_FALSE(engine().scenes().has_pending_load());
+
+    EXPECT_EQ(PassesUntilLoadAsked(200) + 1, c.passes);
+    EXPECT_EQ(engine().scenes().pending_load(), "There");
+    // A see-through colour never hides the scene fully, yet the load comes.
+    EXPECT_LE(Driver().recording().fills().back().visible().a, c.colour.a);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damps, FaderCoverTest,
+                         ::testing::Values(CoverCase{6.f, kBlack, 23}, CoverCase{2.5f, kBlack, 57},
+                                           CoverCase{6.f, Color{0.2f, 0.4f, 0.6f, 0.5f}, 23}));
+
+TEST_F(FaderTest, LivesThroughOneSceneChangeThenUncoversAndLeavesNothingBehind) {
+    Initiate::Fade(engine(), "There", kBlack, 6.f);
+    EXPECT_EQ(engine().scenes().scene_loaded().listener_count(), 1u);
+    ASSERT_EQ(PassesUntilLoadAsked(100), 23);
+
+    Driver().Step();
+    ASSERT_EQ(engine().scenes().active_scene_name(), "There");
+    ASSERT_EQ(FaderCount(), 1);
+    EXPECT_GE(Driver().recording().fills().back().visible().a, 1.f);  // the new scene opens covered
+
+    int passes = 1;
+    while (FaderCount() > 0 && passes < 100) {
+        EXPECT_TRUE(engine().NeedsFrames());
+        Driver().Step();
+        ++passes;
+    }
+    EXPECT_EQ(FaderCount(), 0);
+    EXPECT_GE(passes, 23);
+    EXPECT_LE(passes, 25);
+    EXPECT_EQ(engine().scenes().scene_loaded().listener_count(), 0u);
+    EXPECT_FALSE(engine().NeedsFrames());
+
+    Driver().Load("Elsewhere");  // no fader wakes up for the next scene
+    Driver().StepFrames(5);
+    EXPECT_EQ(FaderCount(), 0);
+    EXPECT_TRUE(Driver().recording().fills().empty());
+}
+
+TEST_F(FaderTest, TwoFadesDrawTwoCoversAndBothUncoverAfterOneLoad) {
+    Initiate::Fade(engine(), "There", kBlack, 6.f);
+    Initiate::Fade(engine(), "There", kBlack, 6.f);
+    Driver().Step();
+    EXPECT_EQ(Driver().recording().fills().size(), 2u);
+
+    ASSERT_EQ(PassesUntilLoadAsked(100), 22);
+    Driver().Step();
+    EXPECT_EQ(engine().scenes().active_scene_name(), "There");
+    EXPECT_EQ(FaderCount(), 2);
+    for (SceneObject* root : engine().scenes().roots()) {
+        if (Fader* fader = root->FindController<Fader>()) {
+            EXPECT_TRUE(fader->isFadeIn);
+        }
+    }
+
+    Driver().StepFrames(30);
+    EXPECT_EQ(FaderCount(), 0);
+    EXPECT_EQ(engine().scenes().active_scene_name(), "There");
+}
+
+TEST_F(FaderTest, ASceneLoadedDuringTheFadeOutRemovesTheFaderAndItsLoad) {
+    Initiate::Fade(engine(), "There", kBlack, 2.5f);
+    Driver().StepFrames(20);
+    Driver().Load("Elsewhere");
+    EXPECT_EQ(FaderCount(), 0);
+    Driver().StepFrames(120);
+    EXPECT_EQ(engine().scenes().active_scene_name(), "Elsewhere");
+    EXPECT_FALSE(engine().scenes().has_pending_load());
+    EXPECT_EQ(engine().scenes().scene_loaded().listener_count(), 0u);
+}
+
+TEST_F(FaderTest, TheSceneUnderTheCoverStillTakesTaps) {
+    Driver().Load("Pond");
+    Initiate::Fade(engine(), "There", kBlack, 2.5f);
+    Driver().StepFrames(40);
+    EXPECT_TRUE(Driver().Tap("Duck"));
+    EXPECT_EQ(quacks, 1);
+}
+
+}  // namespace
+}  // namespace meadow

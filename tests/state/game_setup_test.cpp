@@ -1,0 +1,112 @@
+#include "state/game_setup.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/headless/state_dump.h"
+#include "state/config.h"
+#include "support/engine_fixture.h"
+
+namespace meadow {
+namespace {
+
+std::vector<std::string> Words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;) words.push_back(word);
+    return words;
+}
+
+class GameSetupTest : public ::testing::Test {
+protected:
+    void SetUp() override { Config::ResetToProcessStart(); }
+    void TearDown() override { Config::ResetToProcessStart(); }
+};
+
+TEST_F(GameSetupTest, TheMenuChoicesOfTheCommandLineAreWrittenAsTheMenuButtonsWriteThem) {
+    const LaunchParse parse = ParseLaunchOptions(Words("--difficulty Hard --category 2 --autoplay random"));
+    ASSERT_EQ(parse.error, "");
+    EXPECT_EQ(parse.options.autoplay, AutoplayMode::Random);
+    ApplyMenuChoices(parse.options);
+    EXPECT_EQ(Config::GameModeName, "GameScene_Hard");
+    EXPECT_FALSE(Config::Easy);
+    EXPECT_FALSE(Config::Normal);
+    EXPECT_TRUE(Config::Hard);
+    EXPECT_EQ(Config::SpriteListName, "2");
+
+    ApplyMenuChoices(ParseLaunchOptions(Words("--difficulty Normal")).options);
+    EXPECT_EQ(Config::GameModeName, "GameScene_Normal");
+    EXPECT_TRUE(Config::Normal);
+    EXPECT_FALSE(Config::Hard);
+    EXPECT_EQ(Config::SpriteListName, "2");  // left as it was
+}
+
+TEST_F(GameSetupTest, ABadChoiceIsRefusedNamingItsOption) {
+    for (const char* line : {"--category 6", "--category -1", "--category two", "--difficulty hard",
+                             "--difficulty", "--autoplay clever", "--start --headless"}) {
+        const LaunchParse parse = ParseLaunchOptions(Words(line));
+        const std::string option = Words(line).front();
+        EXPECT_NE(parse.error.find(option), std::string::npos) << line << ": " << parse.error;
+    }
+    const std::string help = LaunchHelpText();
+    for (const char* option : {"--start", "--category", "--difficulty", "--autoplay"})
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+}
+
+TEST_F(GameSetupTest, TheStateDumpNamesEveryFieldOfTheSharedState) {
+    Config::CoinsCount = 35;
+    Config::SpriteListName = "4";
+    Config::StickerStatus[3] = true;
+    StateWriter writer;
+    DescribeConfig(writer);
+    const auto dump = nlohmann::json::parse(writer.ToJsonText());
+    for (const char* name : {"GameModeName", "SpriteListName", "EasylevelCount", "NormallevelCount", "HardlevelCount",
+                             "Easy", "Normal", "Hard", "CoinsCount", "CardSpriteCount", "NextClicked", "PreviousScene",
+                             "backfrombonus", "SettingsOpen", "EggsIndex", "StickerStatus", "StickerIndex"})
+        EXPECT_TRUE(dump.contains(name)) << name;
+    EXPECT_EQ(dump.size(), 17u);
+    EXPECT_EQ(dump["CoinsCount"], 35);
+    EXPECT_EQ(dump["SpriteListName"], "4");
+    EXPECT_EQ(dump["EggsIndex"], -1);
+    ASSERT_EQ(dump["StickerStatus"].size(), 16u);
+    EXPECT_EQ(dump["StickerStatus"][3], true);
+}
+
+// --start: the start-up scene loads and starts, and only then does the
+// chosen scene replace it.
+class StartSceneTest : public GameSetupTest, protected testing::EngineFixture {};
+
+TEST_F(StartSceneTest, TheChosenSceneFollowsTheStartOfTheStartupScene) {
+    scenes.Add(kStartupScene, [this](SceneBuilder& b) {
+        auto& probe = b.AddController<testing::ProbeController>(b.AddObject("Start"), "Probe");
+        probe.events = &events;
+        probe.label = "startup";
+    });
+    scenes.Add("GameScene_Easy", [this](SceneBuilder& b) {
+        auto& probe = b.AddController<testing::ProbeController>(b.AddObject("Board"), "Probe");
+        probe.events = &events;
+        probe.label = "board";
+    });
+    GameSetup setup(ParseLaunchOptions(Words("--start GameScene_Easy --category 3")).options);
+    const GameDefinition game = setup.Definition(scenes);
+    ASSERT_EQ(game.first_scene, kStartupScene);
+    EXPECT_FALSE(game.before_frame);  // no autoplay asked for: the game may idle
+
+    game.on_engine_ready(engine());
+    EXPECT_EQ(Config::SpriteListName, "3");
+    Driver().Load(game.first_scene);
+    EXPECT_EQ(engine().scenes().active_scene_name(), kStartupScene);
+    Driver().Step();
+    EXPECT_EQ(engine().scenes().active_scene_name(), "GameScene_Easy");
+    EXPECT_EQ(events, (std::vector<std::string>{"startup create", "startup start", "startup destroy", "board create",
+                                                "board start"}));
+    Driver().StepFrames(3);
+    EXPECT_EQ(engine().scenes().active_scene_name(), "GameScene_Easy");  // asked for once only
+}
+
+}  // namespace
+}  // namespace meadow

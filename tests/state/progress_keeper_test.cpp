@@ -1,0 +1,109 @@
+#include "state/progress_keeper.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/app/app_services.h"
+#include "platform/store/memory_store.h"
+#include "state/config.h"
+#include "state/stored_progress.h"
+#include "support/engine_fixture.h"
+
+namespace meadow {
+namespace {
+
+// Reads the stored progress when it starts, as the real start-up scene does.
+class LoadsProgress : public Controller {
+public:
+    void Start() override { LoadStoredProgress(engine().store()); }
+};
+
+class ProgressKeeperTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Config::ResetToProcessStart();
+        store.SetInt(kCoinsKey, 45);
+        store.SetInt(kEasyLevelKey, 4);
+        scenes.Add("Startup", [](SceneBuilder& b) { b.AddController<LoadsProgress>(b.AddObject("Start"), "Loads"); });
+        // A button that changes the progress twice within one frame, as a
+        // pair's coins and a level won can.
+        scenes.Add("Board", [](SceneBuilder& b) {
+            testing::AddButton(b, "Win", {0, 0, 0}, [] {
+                Config::CoinsCount += 5;
+                Config::EasylevelCount += 1;
+            });
+        });
+        HeadlessDriver::Options options;
+        options.store = &store;
+        driver = std::make_unique<HeadlessDriver>(scenes, registry, options);
+        keeper = std::make_unique<ProgressKeeper>(driver->engine(), "Startup");
+    }
+    void TearDown() override { Config::ResetToProcessStart(); }
+
+    MemoryStore store;
+    ScriptedSceneSource scenes;
+    ControllerRegistry registry;
+    std::unique_ptr<HeadlessDriver> driver;
+    std::unique_ptr<ProgressKeeper> keeper;
+};
+
+TEST_F(ProgressKeeperTest, WritesNothingBeforeTheStartupSceneHasLoadedTheStoredValues) {
+    Config::CoinsCount = 7;
+    driver->StepFrames(3);
+    driver->app().background_notice().Send();
+    EXPECT_EQ(store.commit_count(), 0);
+    EXPECT_EQ(store.GetInt(kCoinsKey, 0), 45);
+
+    driver->Load("Startup");
+    driver->StepFrames(3);
+    EXPECT_TRUE(keeper->armed());
+    EXPECT_EQ(Config::CoinsCount, 45);
+    EXPECT_EQ(store.commit_count(), 0);  // what was loaded is what is stored
+}
+
+TEST_F(ProgressKeeperTest, SavesAtTheEndOfTheFrameOfAChangeOnceAndNotAgainWithoutOne) {
+    driver->Load("Startup");
+    driver->Load("Board");
+    ASSERT_EQ(store.commit_count(), 0);
+
+    ASSERT_TRUE(driver->Tap("Win"));  // two changes in that one frame
+    EXPECT_EQ(store.commit_count(), 1);
+    EXPECT_EQ(store.GetInt(kCoinsKey, 0), 50);
+    EXPECT_EQ(store.GetInt(kEasyLevelKey, 0), 5);
+
+    driver->StepFrames(10);
+    EXPECT_EQ(store.commit_count(), 1);
+}
+
+// Each of the four stored values, changed alone, is saved under its key.
+struct StoredField {
+    std::int32_t* field;
+    const char* key;
+};
+
+class ProgressKeeperFieldTest : public ProgressKeeperTest, public ::testing::WithParamInterface<StoredField> {};
+
+TEST_P(ProgressKeeperFieldTest, AChangeOfThisValueAloneIsSaved) {
+    driver->Load("Startup");
+    *GetParam().field = 99;
+    driver->Step();
+    EXPECT_EQ(store.commit_count(), 1);
+    EXPECT_EQ(store.GetInt(GetParam().key, 0), 99);
+}
+
+INSTANTIATE_TEST_SUITE_P(FourValues, ProgressKeeperFieldTest,
+                         ::testing::Values(StoredField{&Config::CoinsCount, kCoinsKey},
+                                           StoredField{&Config::EasylevelCount, kEasyLevelKey},
+                                           StoredField{&Config::NormallevelCount, kNormalLevelKey},
+                                           StoredField{&Config::HardlevelCount, kHardLevelKey}));
+
+TEST_F(ProgressKeeperTest, SavesWhenTheGameGoesToTheBackgroundAndWhenItQuits) {
+    driver->Load("Startup");
+    driver->app().background_notice().Send();
+    EXPECT_EQ(store.commit_count(), 1);
+    driver->engine().Shutdown();  // the quit notice, then the store's own commit
+    EXPECT_EQ(store.commit_count(), 3);
+    EXPECT_EQ(store.GetInt(kEasyLevelKey, 0), 4);
+}
+
+}  // namespace
+}  // namespace meadow

@@ -1,0 +1,257 @@
+#!/usr/bin/env python3
+"""Writes the three board scenes (scenes/GameScene_*.json) from one layout.
+
+The boards differ only in their card grid; the top bar, the popups and the
+wiring of the board controller are the same on all three, so they are
+written from here rather than kept in step by hand. Run it after changing
+the layout and commit its output with it:
+
+    python3 tools/scenes/make_boards.py
+"""
+
+import json
+import pathlib
+
+SCENES = pathlib.Path(__file__).resolve().parents[2] / "scenes"
+
+# World units: the origin is the screen centre, y up; the 7.5 x 10 design
+# area always shows, and a 3:4 tablet shows exactly that. Nothing that takes
+# a tap may reach into the bottom 5 % of that screen (below y = -4.5).
+DESIGN_WIDTH, DESIGN_HEIGHT = 7.5, 10.0
+
+# Each board's base card, which its card scale then makes bigger, as big as
+# its grid allows: small hands need big cards. The face pictures are 4:5, so
+# the cards are too.
+
+# The band the cards may use: under the top bar, above the bottom strip.
+CARD_AREA_TOP, CARD_AREA_BOTTOM = 3.72, -4.45
+
+BOARDS = [
+    # name, pairs, columns, rows, card scale, gap across, gap down, base card width and height
+    ("GameScene_Easy", 3, 2, 3, 1.5, 0.45, 0.3, 1.32, 1.65),
+    ("GameScene_Normal", 6, 3, 4, 1.3, 0.22, 0.12, 1.2, 1.5),
+    ("GameScene_Hard", 8, 4, 4, 1.0, 0.2, 0.2, 1.5, 1.875),
+]
+
+# Any face and cover will do: the deal puts the real ones on.
+PLACEHOLDER_FACE = "objects/animal/lion"
+PLACEHOLDER_COVER = "covers/animal/1"
+
+# The top bar, on one line across the top of the design area.
+BAR_Y = 4.35
+HOME_AT, HOME_SCALE = (-3.05, BAR_Y), 0.8
+LEVEL_AT = (-0.6, BAR_Y)
+# The start button covers the level badge while the faces are shown: it is
+# only there before play, and the cards need every bit of the height.
+START_AT, START_SCALE = (-0.6, BAR_Y), 0.85
+COIN_BADGE_AT, COIN_BADGE_SIZE = (2.57, BAR_Y), (2.0, 0.82)
+COIN_AT, COIN_SIZE = (1.57, BAR_Y), 0.86
+
+LEVEL_TEXT_COLOUR = [0.16, 0.42, 0.18, 1]
+COINS_TEXT_COLOUR = [0.55, 0.3, 0.02, 1]
+WIN_LEVEL_COLOUR = [0.85, 0.33, 0.12, 1]
+WIN_COINS_COLOUR = [0.5, 0.3, 0.05, 1]
+
+# Fireworks go off around the win panel, clear of its text.
+FIRE_PLACES = [(-2.5, 3.7), (2.55, 3.5), (-2.7, -2.6), (2.6, -2.85)]
+
+SCORE_POPUPS = ["score_popup", "score_popup_wide", "score_popup_lucky", "score_popup_lucky_wide"]
+
+
+def card_places(columns, rows, scale, gap_x, gap_y, card_w, card_h):
+    """Card centres row by row from the top left, the grid centred in the band."""
+    w, h = card_w * scale, card_h * scale
+    width = columns * w + (columns - 1) * gap_x
+    height = rows * h + (rows - 1) * gap_y
+    band = CARD_AREA_TOP - CARD_AREA_BOTTOM
+    if width > DESIGN_WIDTH - 0.2 or height > band + 1e-6:
+        raise SystemExit(f"a {columns} x {rows} grid at {scale} ({width:.2f} x {height:.2f}) does not fit")
+    top = CARD_AREA_TOP - (band - height) / 2
+    left = -width / 2
+    return [
+        (round(left + w / 2 + c * (w + gap_x), 3), round(top - h / 2 - r * (h + gap_y), 3))
+        for r in range(rows)
+        for c in range(columns)
+    ]
+
+
+def card(name, place, scale, card_w, card_h):
+    return {
+        "name": name,
+        "tag": "Closed",
+        "position": list(place),
+        "scale": [scale, scale, 1],
+        "image": {"picture": PLACEHOLDER_FACE, "size": [card_w, card_h]},
+        "button": {"enabled": False, "command": "GameController.OnButtonClick", "argument": "self"},
+        "children": [
+            {
+                "name": "Cover",
+                # Lets the tap through to the card's own button beneath.
+                "image": {"picture": PLACEHOLDER_COVER, "size": [card_w, card_h], "catches_taps": False},
+            }
+        ],
+    }
+
+
+def top_bar():
+    return [
+        {
+            "name": "Btn_Home",
+            "position": list(HOME_AT),
+            "scale": [HOME_SCALE, HOME_SCALE, 1],
+            "image": {"picture": "ui/btn_home"},
+            "button": {"command": "MenuController.LoadOMenu"},
+        },
+        {
+            "name": "LevelBadge",
+            "position": list(LEVEL_AT),
+            "image": {"picture": "ui/level_badge", "catches_taps": False},
+            "children": [
+                {
+                    "name": "LevelNum",
+                    "position": [0, -0.02],
+                    "text": {"text": "Level 1", "size": 0.56, "color": LEVEL_TEXT_COLOUR},
+                }
+            ],
+        },
+        {
+            "name": "CoinBadge",
+            "position": list(COIN_BADGE_AT),
+            "image": {"picture": "ui/coin_badge", "size": list(COIN_BADGE_SIZE), "catches_taps": False},
+            "children": [
+                {
+                    "name": "CoinsText",
+                    "position": [0.22, -0.02],
+                    "text": {"text": "0", "size": 0.56, "color": COINS_TEXT_COLOUR},
+                }
+            ],
+        },
+        {
+            # Score popups are placed under the coin, so it has no children
+            # of its own; drawn after the cards, the popups show above them.
+            "name": "Image_Coin",
+            "position": list(COIN_AT),
+            "image": {"picture": "ui/coin", "size": [COIN_SIZE, COIN_SIZE], "catches_taps": False},
+        },
+        {
+            "name": "Btn_Start",
+            "active": False,
+            "position": list(START_AT),
+            "scale": [START_SCALE, START_SCALE, 1],
+            "image": {"picture": "ui/btn_start"},
+            "button": {"command": "GameController.StartMatch"},
+        },
+    ]
+
+
+def win_menu():
+    return {
+        "name": "WinMenu",
+        "active": False,
+        # A dimmed sheet over the whole screen, taller than any phone, that
+        # keeps taps off the board while the popup shows.
+        "image": {"picture": "ui/panel_backdrop", "size": [7.6, 17.0]},
+        "children": [
+            {
+                "name": "WinPanel",
+                "position": [0, 0.45],
+                "image": {"picture": "ui/win_panel"},
+                "children": [
+                    {
+                        "name": "WinLeveltext",
+                        "position": [0, 1.05],
+                        "text": {"text": "LEVEL 1", "size": 0.82, "color": WIN_LEVEL_COLOUR},
+                    },
+                    {
+                        "name": "WinCoinsText",
+                        "position": [0, 0.05],
+                        "text": {"text": "Coins: 0", "size": 0.62, "color": WIN_COINS_COLOUR},
+                    },
+                    {
+                        "name": "Btn_Next",
+                        "position": [0, -1.5],
+                        "scale": [1.1, 1.1, 1],
+                        "image": {"picture": "ui/btn_next"},
+                        "button": {"command": "MenuController.ReloadScene"},
+                    },
+                ],
+            },
+        ]
+        + [{"name": f"FirePos{i + 1}", "position": list(at)} for i, at in enumerate(FIRE_PLACES)],
+    }
+
+
+def board_scene(pairs, columns, rows, scale, gap_x, gap_y, card_w, card_h):
+    places = card_places(columns, rows, scale, gap_x, gap_y, card_w, card_h)
+    if len(places) != 2 * pairs:
+        raise SystemExit(f"{columns} x {rows} places for {pairs} pairs")
+    first = [f"Card{i + 1}" for i in range(pairs)]
+    second = [f"{name}_Match" for name in first]
+    # Laid out pair by pair; the shuffle at board start mixes them anyway.
+    names = [n for pair in zip(first, second) for n in pair]
+    cards = [card(name, place, scale, card_w, card_h) for name, place in zip(names, places)]
+
+    objects = [
+        {"name": "Background", "image": {"picture": "ui/bg_board", "size": [7.5, 13.4]}},
+        *cards,
+        *top_bar(),
+        {"name": "LuckyPopup", "position": [0, 0.3], "scale": [0, 0, 0], "image": {"picture": "ui/lucky_popup"}},
+        win_menu(),
+        # The cards fly in for a second; then the preview begins.
+        {"name": "GoTrigger", "button": {"command": "GameController.GO"}},
+        {
+            "name": "GoTimer",
+            "controllers": [{"type": "SceneTimer", "fields": {"Delay": 1.0, "Press": ["GoTrigger"]}}],
+        },
+        # Navigation: the home and next buttons, and the save when the game quits.
+        {"name": "Menu", "controllers": [{"type": "MenuController"}]},
+        {
+            "name": "Board",
+            "controllers": [
+                {
+                    "type": "GameController",
+                    "fields": {
+                        "AllBtns": names,
+                        "Winmenu": "WinMenu",
+                        "LevelNum": "LevelNum",
+                        "CoinsText": "CoinsText",
+                        "AddScorePrefabs": SCORE_POPUPS,
+                        "Firepreafb": "firework",
+                        "FireposTrans": [f"FirePos{i + 1}" for i in range(len(FIRE_PLACES))],
+                        "ExplosionPref": "coin_burst",
+                        "LuckyPopup": "LuckyPopup",
+                        "WinLeveltext": "WinLeveltext",
+                        "WinCoinsText": "WinCoinsText",
+                        "FirstGroup": first,
+                        "SecondGroup": second,
+                        "StartButton": "Btn_Start",
+                    },
+                }
+            ],
+        },
+    ]
+    return {"objects": objects}
+
+
+def dump(value, indent=0):
+    """JSON with short lists and small objects kept on one line."""
+    pad = "  " * indent
+    flat = json.dumps(value)
+    if not isinstance(value, (dict, list)) or len(flat) + len(pad) <= 100:
+        return flat
+    if isinstance(value, list):
+        inner = ",\n".join(pad + "  " + dump(v, indent + 1) for v in value)
+        return "[\n" + inner + "\n" + pad + "]"
+    inner = ",\n".join(f'{pad}  {json.dumps(k)}: {dump(v, indent + 1)}' for k, v in value.items())
+    return "{\n" + inner + "\n" + pad + "}"
+
+
+def main():
+    for name, *layout in BOARDS:
+        path = SCENES / f"{name}.json"
+        path.write_text(dump(board_scene(*layout)) + "\n")
+        print(f"wrote {path.relative_to(SCENES.parent)}")
+
+
+if __name__ == "__main__":
+    main()
