@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "bonus/bonus_autoplay.h"
 #include "platform/engine/engine.h"
 
 namespace meadow {
@@ -59,6 +60,8 @@ void Autoplay::BeforeFrame() {
     ConfirmLastTap();
     // The objects on screen are about to go.
     if (engine_.scenes().has_pending_load()) return;
+    // The surprise egg: tapped three times like a child would, in either mode.
+    if (mode_ == AutoplayMode::Perfect && AutoplayBonus(engine_, next_bonus_tap_at_)) return;
 
     std::vector<SceneObject*> tappable;
     std::vector<SceneObject*> cards;

@@ -52,6 +52,7 @@ public:
     void BeforeFrame();
 
 private:
+    double next_bonus_tap_at_ = 0;
     struct Face {
         ObjectRef card;
         std::string picture;

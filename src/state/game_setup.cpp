@@ -5,6 +5,7 @@
 
 #include "board/autoplay.h"
 #include "board/register_board.h"
+#include "bonus/register_bonus.h"
 #include "menus/register_menus.h"
 #include "navigation/register_navigation.h"
 #include "platform/app/builtin_controllers.h"
@@ -23,6 +24,7 @@ void RegisterGameControllers(ControllerRegistry& registry) {
     RegisterBoardControllers(registry);
     RegisterNavigation(registry);
     RegisterMenus(registry);
+    RegisterBonusControllers(registry);
 }
 
 void DescribeConfig(StateWriter& writer) {

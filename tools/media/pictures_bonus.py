@@ -31,7 +31,10 @@ STICKERS = [
     "hatching-chick", "koala", "hedgehog", "honeybee", "crown", "sunflower", "dolphin", "snail",
 ]
 
+# Stickers are drawn on a 154-pixel canvas but rasterised at 2.5 times that,
+# because the reveal shows them at three times their cupboard size.
 STICKER_WORLD, STICKER_PIXELS = (1.2, 1.2), (154, 154)
+STICKER_RASTER = (384, 384)
 EGG_WORLD, EGG_PIXELS = (1.6, 2.0), (208, 260)
 SPARKLE_WORLD, SPARKLE_PIXELS = (2.0, 2.0), (256, 256)
 CUPBOARD_WORLD, CUPBOARD_PIXELS = (7.0, 7.0), (896, 896)
@@ -175,7 +178,7 @@ def main() -> int:
     emoji = EmojiShelf(args.emoji, catalogue.root, "pictures_bonus")
     emoji.measure(STICKERS, args.jobs)
     for slot, name in enumerate(STICKERS, start=1):
-        catalogue.add(f"stickers/{slot}", str(slot), sticker_svg(emoji, name), STICKER_WORLD, STICKER_PIXELS,
+        catalogue.add(f"stickers/{slot}", str(slot), sticker_svg(emoji, name), STICKER_WORLD, STICKER_RASTER,
                       "stickers")
 
     for design in range(len(EGG_DESIGNS)):

@@ -1,0 +1,79 @@
+#pragma once
+// The bonus scene: a surprise egg slides in and shakes, three taps crack
+// it, crush it and open it, and the sticker inside grows, sparkles and
+// flies into its place in the sticker cupboard; then the child goes back to
+// the board by itself. The egg look and the sticker advance every visit
+// (see sticker_progress.h); the cupboard shows the set being filled.
+
+#include <string_view>
+#include <vector>
+
+#include "platform/audio/audio_clip.h"
+#include "platform/scene/components.h"
+#include "platform/scene/controller.h"
+#include "platform/scene/controller_registry.h"
+#include "platform/scene/object_ref.h"
+#include "state/sound_bank.h"
+
+namespace meadow {
+
+class AudioSource;
+
+class Controller_Bonus : public Controller {  // NOLINT: the scenes know it by this name
+public:
+    // The cupboard slots: 0-15 the first set, 16-31 the second. Each has an
+    // image of its sticker, hidden until the slot is shown as won.
+    std::vector<SceneObject*> StickerObjects;
+    // The stickers in the order they are won, each picture named by the
+    // number of its slot counted from 1.
+    std::vector<PictureRef> StickerSprites;
+    // The egg, with a button that calls ChangeLayer; its parent is the
+    // sticker object, so the egg covers the sticker and moves with it.
+    SceneObject* Egg = nullptr;
+    TemplateRef SprkPref;
+    // The scene's own sounds: "egg_open", "crushed", "egg shake", "drag",
+    // "trinkels", "surprise_voice".
+    std::vector<ClipRef> BonusAudios;
+    // One egg look each: 0 whole, 2 cracked (1 is never shown).
+    std::vector<PictureRef> Egg0, Egg1, Egg2, Egg3;
+    // 1 is the crushed egg every look ends as (0 is never shown).
+    std::vector<PictureRef> EndEggs;
+
+    void OnCreate() override;
+    void Start() override;
+
+    // The egg's button: crack, crush, then open it.
+    void ChangeLayer();
+    // Shows the won stickers of the set being filled; never hides one.
+    void UpdateCupboard();
+    void PlayCurrentClip(const SoundBank& clips, std::string_view currentclipname);
+
+private:
+    Sequence SetTheEgg();
+    Sequence PlaySurprise();
+    Sequence FadeOutEgg();
+    Sequence MoveStickerToVacant(ObjectRef Sticker);
+
+    SceneObject* StickerObject() const;
+    SceneObject* Slot(int entry) const;
+    const std::vector<PictureRef>* CurrentEggLook() const;
+    void ShowOnEgg(const std::vector<PictureRef>* pictures, std::size_t entry, std::string_view what);
+    void OfferSticker(SceneObject& sticker);
+    void ShowSparkle(const SceneObject& sticker);
+    void FlyToSlot(SceneObject& sticker);
+    void ReturnToBoard();
+    void ReportSceneFaults();
+
+    SoundBank BonusClips;
+    std::vector<std::vector<PictureRef>> SurpriseEggs;
+    int LayerIndex = 0;
+    SceneObject* AudioObject = nullptr;
+    AudioSource* audioSource = nullptr;
+    // Where sparkles go: an object drawn before the sticker, so the burst
+    // shines behind it rather than over it. Optional.
+    SceneObject* SparkleLayer = nullptr;
+    // False when the visit had no sticker picture to offer (already said).
+    bool sticker_offered_ = false;
+};
+
+}  // namespace meadow

@@ -1,0 +1,229 @@
+#include "bonus/controller_bonus.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "bonus/bonus_scene_fixture.h"
+#include "state/config.h"
+
+namespace meadow {
+namespace {
+
+using testing::BonusSceneTest;
+using testing::kBoard;
+
+std::vector<int> Range(int first, int last) {
+    std::vector<int> numbers;
+    for (int n = first; n <= last; ++n) numbers.push_back(n);
+    return numbers;
+}
+
+float Distance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+TEST_F(BonusSceneTest, TheEggLooksTakeTurnsAndTheFirstVisitOffersTheFirstSticker) {
+    std::vector<std::string> looks;
+    for (int visit = 1; visit <= 4; ++visit) {
+        Visit();
+        looks.push_back(EggPicture());
+        if (visit == 1) {
+            EXPECT_EQ(StickerPicture(), "1");
+        }
+    }
+    EXPECT_EQ(looks, (std::vector<std::string>{"egg_0_whole", "egg_1_whole", "egg_2_whole", "egg_0_whole"}));
+}
+
+TEST_F(BonusSceneTest, TheEggSlidesInFromOffScreenAndShakesInItsPlace) {
+    Visit();
+    const double arrived = Driver().now();
+    const Vec3 place{0, -3, 0};
+    EXPECT_LT(Sticker().world_position().x, -3.75f - 1.0f);  // still off the left edge
+    EXPECT_TRUE(Sticker().active_self());
+    RunUntil(arrived + 0.55);
+    EXPECT_EQ(Sticker().world_position(), place);
+    float widest = 0;
+    while (Driver().now() < arrived + 1.55) {
+        Driver().Step();
+        widest = std::max(widest, Distance(Sticker().world_position(), place));
+    }
+    EXPECT_GT(widest, 0.05f);
+    EXPECT_LE(widest, 0.2f * std::sqrt(2.f) + 1e-4f);
+    RunUntil(arrived + 1.65);
+    EXPECT_EQ(Sticker().world_position(), place);
+}
+
+// The cupboard across visits: the slots shown, the sticker offered, the
+// slot it flies to and what the next visit shows.
+struct CupboardCase {
+    const char* name;
+    int sticker_index;
+    int flags_set;
+    std::vector<int> shown;
+    std::string offered;
+    int flies_to;
+    std::string next_offered;
+    std::vector<int> next_shown;
+};
+
+void PrintTo(const CupboardCase& c, std::ostream* out) { *out << c.name; }
+
+class CupboardTest : public BonusSceneTest, public ::testing::WithParamInterface<CupboardCase> {};
+
+TEST_P(CupboardTest, ShowsTheSetBeingFilledAndFlysTheStickerToItsSlot) {
+    const CupboardCase& c = GetParam();
+    Config::StickerIndex = c.sticker_index;
+    SetFirstFlags(c.flags_set);
+
+    Visit();
+    EXPECT_EQ(ShownSlots(), c.shown);
+    EXPECT_EQ(StickerPicture(), c.offered);
+    const double third = TapEggThreeTimes();
+    RunUntil(third + 3.1);  // flown and shrunk back
+    EXPECT_EQ(Sticker().world_position(), Slot(c.flies_to).world_position());
+    EXPECT_EQ(Sticker().local_scale(), (Vec3{1, 1, 1}));
+    EXPECT_EQ(Config::StickerIndex, c.sticker_index + 1);
+    RunUntil(third + 3.6);
+    ASSERT_EQ(ActiveScene(), kBoard);
+
+    Visit();
+    EXPECT_EQ(StickerPicture(), c.next_offered);
+    EXPECT_EQ(ShownSlots(), c.next_shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Visits, CupboardTest,
+    ::testing::Values(CupboardCase{"FirstSticker", 0, 0, {}, "1", 1, "2", {1}},
+                      CupboardCase{"LastOfTheFirstSet", 15, 15, Range(1, 15), "16", 16, "17", {}},
+                      CupboardCase{"SecondOfTheSecondSet", 17, 1, {17}, "18", 18, "19", {17, 18}},
+                      CupboardCase{"LastOfTheCycle", 31, 15, Range(17, 31), "32", 32, "1", {}}),
+    [](const ::testing::TestParamInfo<CupboardCase>& info) { return std::string(info.param.name); });
+
+TEST_F(BonusSceneTest, TwoQuickTapsDuringTheSlideInCrackAndCrushTheEgg) {
+    Visit();
+    const double arrived = Driver().now();
+    RunUntil(arrived + 0.3);
+    ASSERT_GT(Egg().world_position().x, -3.75f + 1.0f);  // a finger can reach it
+    EXPECT_TRUE(Driver().Tap("Egg"));
+    EXPECT_EQ(EggPicture(), "egg_0_cracked");
+    EXPECT_TRUE(Driver().Tap("Egg"));
+    EXPECT_EQ(EggPicture(), "egg_end_1");
+    EXPECT_TRUE(engine().tweens().IsTweening(Sticker(), TweenProperty::Position));  // still sliding
+    EXPECT_EQ(Driver().mixer().ClipsHeard("AudioSource"), (std::vector<std::string>{"drag", "egg_open", "crushed"}));
+}
+
+TEST_F(BonusSceneTest, AFourthTapNeverArrives) {
+    Visit();
+    TapEggThreeTimes();
+    EXPECT_FALSE(Egg().button->enabled);
+    EXPECT_FALSE(Driver().Tap("Egg"));
+}
+
+TEST_F(BonusSceneTest, AVisitIsHeardInOrderOnTheInterfaceSource) {
+    PlayVisit();
+    EXPECT_EQ(Driver().mixer().ClipsHeard("AudioSource"),
+              (std::vector<std::string>{"drag", "egg shake", "egg_open", "crushed", "trinkels", "surprise_voice",
+                                        "drag"}));
+}
+
+TEST_F(BonusSceneTest, TheOpenedEggFadesAwayInAboutASecond) {
+    Visit();
+    TapEggThreeTimes();
+    int frames = 1;  // the third tap's own frame
+    while (Egg().image->color.a > 0 && frames < 120) {
+        Driver().Step();
+        ++frames;
+    }
+    EXPECT_NEAR(frames, 60, 2);
+    EXPECT_LE(Egg().image->color.a, 0.f);
+    EXPECT_EQ(Egg().image->color.r, 1.f);
+}
+
+TEST_F(BonusSceneTest, TheStickerSparklesAsItGrowsAndFliesAtTwoSeconds) {
+    Visit();
+    const double third = TapEggThreeTimes();
+    RunUntil(third + 1.5);
+    EXPECT_NE(Driver().Find("Sparkle"), nullptr);
+    EXPECT_GT(Sticker().local_scale().x, 1.5f);
+    RunUntil(third + 2.0);
+    EXPECT_EQ(Driver().Find("Sparkle"), nullptr);
+    EXPECT_GT(Sticker().local_scale().x, 2.9f);
+    EXPECT_EQ(Config::StickerIndex, 1);  // counted as the flight begins
+    EXPECT_TRUE(Config::StickerStatus[0]);
+}
+
+TEST_F(BonusSceneTest, TheBoardComesBackThreeAndAHalfSecondsAfterTheThirdTap) {
+    Visit();
+    const double third = TapEggThreeTimes();
+    double loaded_at = -1;
+    while (Driver().now() < third + 5 && loaded_at < 0) {
+        const double frame_starts = Driver().now();
+        Driver().Step();
+        if (ActiveScene() == kBoard) loaded_at = frame_starts;
+    }
+    EXPECT_NEAR(loaded_at, third + 3.5, 1e-6);
+    EXPECT_EQ(BoardStarts(), 1);
+}
+
+// The back button while the sticker is on its way: LoadPreviousScene sets
+// the flag at once and its fade brings the board a little later.
+struct BackCase {
+    const char* name;
+    double pressed_after;      // seconds after the third tap
+    double fade_loads_after;
+    bool sticker_won;
+};
+
+void PrintTo(const BackCase& c, std::ostream* out) { *out << c.name; }
+
+class BackButtonTest : public BonusSceneTest, public ::testing::WithParamInterface<BackCase> {};
+
+TEST_P(BackButtonTest, TheBoardStartsOnceAndTheStickerCountsOnlyOnceMarked) {
+    const BackCase& c = GetParam();
+    Config::StickerIndex = 3;
+    SetFirstFlags(3);
+    Visit();
+    const double third = TapEggThreeTimes();
+    RunUntil(third + c.pressed_after);
+    Config::backfrombonus = true;
+    RunUntil(third + c.fade_loads_after);
+    engine().scenes().RequestLoad(Config::PreviousScene);
+    Driver().RunFor(3);
+
+    EXPECT_EQ(ActiveScene(), kBoard);
+    EXPECT_EQ(BoardStarts(), 1);
+    EXPECT_EQ(Config::StickerIndex, c.sticker_won ? 4 : 3);
+    EXPECT_EQ(Config::StickerStatus[3], c.sticker_won);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presses, BackButtonTest,
+    ::testing::Values(BackCase{"LeftBeforeTheStickerIsMarked", 1.0, 1.5, false},
+                      BackCase{"PressedBeforeTheMarkFadedAfterIt", 1.5, 2.5, true},
+                      BackCase{"PressedDuringTheLastWait", 2.5, 4.0, true}),
+    [](const ::testing::TestParamInfo<BackCase>& info) { return std::string(info.param.name); });
+
+TEST_F(BonusSceneTest, AVisitLeftEarlyOffersTheSameStickerWithTheNextEgg) {
+    Visit();
+    TapEggThreeTimes();
+    Config::backfrombonus = true;
+    engine().scenes().RequestLoad(Config::PreviousScene);
+    Driver().Step();
+    Visit();
+    EXPECT_EQ(StickerPicture(), "1");
+    EXPECT_EQ(EggPicture(), "egg_1_whole");
+    EXPECT_FALSE(Config::backfrombonus);  // a new visit leaves by itself again
+}
+
+TEST_F(BonusSceneTest, WithNoBoardToGoBackToItSaysSoAndStays) {
+    Config::PreviousScene.clear();
+    Visit();
+    const double third = TapEggThreeTimes();
+    RunUntil(third + 4);
+    EXPECT_EQ(ActiveScene(), "BonusScene");
+    EXPECT_TRUE(log_.Contains("no board to go back to"));
+}
+
+}  // namespace
+}  // namespace meadow
