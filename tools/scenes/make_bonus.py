@@ -15,6 +15,8 @@ import argparse
 import json
 import pathlib
 
+from scene_json import dump
+
 SCENES = pathlib.Path(__file__).resolve().parents[2] / "scenes"
 
 # World units: the origin is the screen centre, y up; the 7.5 x 10 design
@@ -152,19 +154,6 @@ def bonus_scene(places):
         {"name": "Menu", "controllers": [{"type": "MenuController"}]},
         controller(),
     ]}
-
-
-def dump(value, indent=0):
-    """JSON with short lists and small objects kept on one line."""
-    pad = "  " * indent
-    flat = json.dumps(value)
-    if not isinstance(value, (dict, list)) or len(flat) + len(pad) <= 100:
-        return flat
-    if isinstance(value, list):
-        inner = ",\n".join(pad + "  " + dump(v, indent + 1) for v in value)
-        return "[\n" + inner + "\n" + pad + "]"
-    inner = ",\n".join(f'{pad}  {json.dumps(k)}: {dump(v, indent + 1)}' for k, v in value.items())
-    return "{\n" + inner + "\n" + pad + "}"
 
 
 def main():
