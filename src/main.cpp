@@ -20,6 +20,7 @@
 #include "platform/sdl/sdl_game_loop.h"
 #include "platform/sdl/sdl_libraries.h"
 #include "platform/sdl/sdl_shot_target.h"
+#include "state/game_settings.h"
 #include "state/game_setup.h"
 
 namespace {
@@ -93,7 +94,17 @@ int main(int argc, char** argv) {
 
     meadow::GameSetup setup(options);
     meadow::SceneFileSource scenes(paths.scenes, *media, setup.controllers(), log);
-    const meadow::GameDefinition game = setup.Definition(scenes);
+    meadow::GameDefinition game = setup.Definition(scenes);
+
+    // The store page comes from the game's settings beside its scenes; the
+    // menus are handed it as each scene loads.
+    meadow::GameSettings settings = meadow::LoadGameSettings(paths.scenes / meadow::kGameSettingsFile, options, log);
+    meadow::Subscription settings_shared;
+    game.on_engine_ready = [ready = game.on_engine_ready, &settings_shared,
+                            settings = std::move(settings)](meadow::Engine& engine) {
+        if (ready) ready(engine);
+        settings_shared = meadow::ShareGameSettings(engine, settings);
+    };
 
     if (options.headless) return RunHeadless(options, game, paths, log);
     return meadow::RunWindowed(options, game, log);

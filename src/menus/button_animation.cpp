@@ -4,6 +4,7 @@
 
 #include "platform/engine/engine.h"
 #include "state/config.h"
+#include "state/sound_bank.h"
 
 namespace meadow {
 
@@ -12,6 +13,12 @@ namespace {
 constexpr double kSpreadSeconds = 0.5;
 constexpr double kEntranceDelay = 0.1;
 constexpr double kFlightSeconds = 1.0;
+// The backdrop outlasts the panel's closing animation.
+constexpr double kSettingsCloseSeconds = 1.0;
+
+void ShowBackdrop(SceneObject& panel, bool shown) {
+    if (panel.image) panel.image->shown = shown;
+}
 
 }  // namespace
 
@@ -69,6 +76,44 @@ Sequence ButtonAnimation::ButtonAnim() {
         engine().tweens().MoveFrom(*button, from->world_position(),
                                    {.duration = kFlightSeconds, .ease = Ease::OutExpo});
     }
+}
+
+void ButtonAnimation::ExploreSettings(SceneObject* MenuObj) {
+    if (Config::SettingsOpen) return;
+    if (!MenuObj) {
+        engine().log().Error("the settings button names no panel to open");
+        return;
+    }
+    SelectByNameAndPlay(UiSounds, "Ui_17", audioSource);
+    StartSequence(OpenSettings(MenuObj));
+}
+
+void ButtonAnimation::CloseSettingsMenu(SceneObject* MenuObj) {
+    if (!Config::SettingsOpen) return;
+    if (!MenuObj) {
+        engine().log().Error("the settings panel's close control names no panel to close");
+        return;
+    }
+    SelectByNameAndPlay(UiSounds, "Ui_17", audioSource);
+    StartSequence(CloseSettings(MenuObj));
+}
+
+Sequence ButtonAnimation::OpenSettings(SceneObject* SettingsMenu) {
+    Config::SettingsOpen = true;
+    ShowBackdrop(*SettingsMenu, true);
+    engine().FireTrigger(*SettingsMenu, "OpenSettings");
+    co_await EndOfFrame{};
+}
+
+Sequence ButtonAnimation::CloseSettings(SceneObject* SettingsMenu) {
+    Config::SettingsOpen = false;
+    ObjectRef panel = SettingsMenu;
+    engine().FireTrigger(*SettingsMenu, "CloseSettings");
+    co_await Wait{kSettingsCloseSeconds};
+    // Hidden whatever the panel does by now. The backdrop itself covers the
+    // settings button for that second, so the panel cannot have been opened
+    // again meanwhile.
+    if (panel) ShowBackdrop(*panel.get(), false);
 }
 
 }  // namespace meadow

@@ -2,7 +2,9 @@
 // The difficulty screen: lights the button of the chosen difficulty, and
 // plays the screen's entrance. The Easy and Hard buttons slide out from
 // under the Normal one; a moment later the other buttons fly in from their
-// markers.
+// markers. It also opens and closes the screen's settings panel, whose
+// motion is the panel's own animation; the game shows only its backdrop
+// and keeps the open flag in the shared state.
 
 #include <vector>
 
@@ -30,9 +32,17 @@ public:
     // Lights exactly the highlight of the difficulty now chosen.
     void SetColor();
 
+    // Commands of the settings button and of the panel's close control;
+    // `MenuObj` is the panel, "Settings". A press that finds the panel
+    // already in the wanted state does nothing, not even its click.
+    void ExploreSettings(SceneObject* MenuObj);
+    void CloseSettingsMenu(SceneObject* MenuObj);
+
 private:
     void ArrangeLevelBtns();
     Sequence ButtonAnim();
+    Sequence OpenSettings(SceneObject* SettingsMenu);
+    Sequence CloseSettings(SceneObject* SettingsMenu);
     // The highlight of LevelButtons[index], or null (logged) when the scene
     // does not provide it.
     Image* Highlight(std::size_t index);

@@ -1,6 +1,7 @@
 #include "menus/register_menus.h"
 
 #include "menus/button_animation.h"
+#include "menus/toggle_music.h"
 #include "platform/scene/controller_registry.h"
 
 namespace meadow {
@@ -10,6 +11,16 @@ void RegisterMenus(ControllerRegistry& registry) {
         t.Field("MoveFrom", &ButtonAnimation::MoveFrom);
         t.Field("AllButtons", &ButtonAnimation::AllButtons);
         t.Field("LevelButtons", &ButtonAnimation::LevelButtons);
+        t.Command("ExploreSettings", &ButtonAnimation::ExploreSettings);
+        t.Command("CloseSettingsMenu", &ButtonAnimation::CloseSettingsMenu);
+    });
+    registry.Register<ToggleMusic>("ToggleMusic", [](ControllerType::Builder<ToggleMusic>& t) {
+        t.Field("MusicOff", &ToggleMusic::MusicOff);
+        t.Field("MusicOn", &ToggleMusic::MusicOn);
+        t.Field("AudioOff", &ToggleMusic::AudioOff);
+        t.Field("AudioOn", &ToggleMusic::AudioOn);
+        t.Command("ToggleMusicBtn", &ToggleMusic::ToggleMusicBtn);
+        t.Command("ToggleAudioBtn", &ToggleMusic::ToggleAudioBtn);
     });
 }
 

@@ -4,6 +4,7 @@
 
 #include "menus/button_animation.h"
 #include "navigation/initiate.h"
+#include "navigation/parental_gate.h"
 #include "platform/app/app_services.h"
 #include "platform/engine/engine.h"
 #include "state/config.h"
@@ -22,6 +23,22 @@ constexpr const char* kCategoryScene = "CategoryScene";
 constexpr const char* kObjectsMenu = "Objects_Menu";
 constexpr const char* kBonusScene = "BonusScene";
 constexpr int kBonusPrice = 100;
+
+// The rate-us dialog: its root's children by index.
+constexpr std::size_t kRatePanel = 0;
+constexpr std::size_t kRateEntry = 1;
+constexpr std::size_t kRateExit = 2;
+constexpr double kRateFlightSeconds = 1.0;
+// The panel is hidden this far into its flight out: nearly all of the way
+// on the curve, and the rest would never be seen.
+constexpr double kRateHideAfter = 0.5;
+// How long the settings panel takes to close before the dialog comes in.
+constexpr double kSettingsCloseSeconds = 1.0;
+// The click is heard before the game leaves the screen or the app.
+constexpr double kLeaveDelay = 0.5;
+
+constexpr const char* kSettingsPanel = "Settings";
+constexpr const char* kParentalGate = "ParentalGate";
 
 }  // namespace
 
@@ -115,6 +132,92 @@ void MenuController::LoadPreviousScene() {
         target = Config::GameModeName;
     }
     Initiate::Fade(engine(), target, kBlack, kCalmDamp);
+}
+
+void MenuController::EnableRateus() { StartSequence(ExploreRateUs()); }
+
+void MenuController::DisableRateus() { StartSequence(CloseRateus()); }
+
+void MenuController::ReviewApp() { StartSequence(OpenAppPage()); }
+
+void MenuController::CloseApp() { StartSequence(QuitApp()); }
+
+SceneObject* MenuController::DialogPiece(std::size_t index) const {
+    SceneObject* part = Rateuscanvas && index < Rateuscanvas->child_count() ? Rateuscanvas->child(index) : nullptr;
+    if (!part) engine().log().Error("the rate-us dialog lacks its panel or one of its two markers");
+    return part;
+}
+
+Sequence MenuController::ExploreRateUs() {
+    if (Config::SettingsOpen) {
+        // The settings panel closes as its own close control would close it,
+        // only without the click: the dialog brings its own sound.
+        ObjectRef settings = engine().scenes().Find(kSettingsPanel);
+        if (settings) {
+            engine().FireTrigger(*settings.get(), "CloseSettings");
+        } else {
+            engine().log().Error("the settings panel is open but there is no \"Settings\" object to close");
+        }
+        Config::SettingsOpen = false;
+        co_await Wait{kSettingsCloseSeconds};
+        if (settings && settings->image) settings->image->shown = false;
+    }
+    if (!Rateuscanvas) co_return;  // only the difficulty screen has the dialog
+    SceneObject* panel = DialogPiece(kRatePanel);
+    SceneObject* entry = DialogPiece(kRateEntry);
+    if (!panel || !entry) co_return;
+
+    if (Rateuscanvas->image) Rateuscanvas->image->shown = true;
+    panel->SetActive(true);
+    engine().tweens().MoveFrom(*panel, entry->world_position(),
+                               {.duration = kRateFlightSeconds, .ease = Ease::OutExpo});
+    PlayByName(UiSounds, "Ui_17", audioSource);
+}
+
+Sequence MenuController::CloseRateus() {
+    if (!Rateuscanvas) co_return;
+    ObjectRef panel = DialogPiece(kRatePanel);
+    SceneObject* exit = DialogPiece(kRateExit);
+    if (!panel || !exit) co_return;
+
+    engine().tweens().MoveTo(*panel.get(), exit->world_position(),
+                             {.duration = kRateFlightSeconds, .ease = Ease::OutExpo});
+    PlayByName(UiSounds, "Ui_17", audioSource);
+    co_await Wait{kRateHideAfter};
+    if (!panel) co_return;
+    // The unseen rest of the flight must not carry the panel away from its
+    // resting place, or the next opening would come to rest out there.
+    engine().tweens().Kill(*panel.get());
+    panel->set_world_position({0, 0, 0});
+    if (Rateuscanvas->image) Rateuscanvas->image->shown = false;
+    panel->SetActive(false);
+}
+
+// Nothing leads a child out of the game: the page opens only once a grown-up
+// has answered the check of this screen, and a screen without one opens
+// nothing.
+Sequence MenuController::OpenAppPage() {
+    PlayByName(UiSounds, "Ui_10", audioSource);
+    co_await Wait{kLeaveDelay};
+    if (store_page_.empty()) {
+        engine().log().Warning("no store page is set; the rate-us button opens nothing");
+        co_return;
+    }
+    SceneObject* gate_object = engine().scenes().Find(kParentalGate);
+    ParentalGate* gate = gate_object ? gate_object->FindController<ParentalGate>() : nullptr;
+    if (!gate) {
+        engine().log().Error("this screen has no grown-ups' check, so the store page stays closed");
+        co_return;
+    }
+    gate->Show(store_page_);
+}
+
+Sequence MenuController::QuitApp() {
+    PlayByName(UiSounds, "Ui_10", audioSource);
+    co_await Wait{kLeaveDelay};
+    // The frame loop ends after this frame and sends the quit notice, on
+    // which the progress is saved.
+    engine().app().RequestQuit();
 }
 
 void MenuController::PlayGameSceneAudio() { SelectByNameAndPlay(UiSounds, "Ui_11", audioSource); }

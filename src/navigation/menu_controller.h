@@ -3,6 +3,13 @@
 // plays its interface sound, writes the child's choice into the shared
 // state and, mostly, fades through black to the next scene. Every scene the
 // child can leave holds one, and it saves the progress as the game quits.
+// On the difficulty screen it also runs the rate-us dialog; the store page
+// opens only through the grown-ups' check, and quitting sits in the
+// settings panel, out of a child's casual reach.
+
+#include <cstddef>
+#include <string>
+#include <utility>
 
 #include "platform/app/notice.h"
 #include "platform/scene/controller.h"
@@ -32,17 +39,37 @@ public:
     void LoadSceneWithSprites(SceneObject* NameObject);
     void ReloadScene();
     void LoadPreviousScene();
+    // The rate-us dialog: fly it in (closing the settings panel first when
+    // it is open) and out again.
+    void EnableRateus();
+    void DisableRateus();
+    // The store page, after the grown-ups' check of this screen.
+    void ReviewApp();
+    void CloseApp();
+
+    // The game's page in the application store, from the game's settings.
+    void SetStorePage(std::string address) { store_page_ = std::move(address); }
+    const std::string& store_page() const { return store_page_; }
 
 private:
     void ChooseDifficulty(SceneObject* Btn, const char* scene, bool easy, bool normal, bool hard);
     void PlayGameSceneAudio();
     void SaveData();
 
+    Sequence ExploreRateUs();
+    Sequence CloseRateus();
+    Sequence OpenAppPage();
+    Sequence QuitApp();
+    // The dialog's panel and its two markers, or null (logged) when the
+    // dialog lacks them.
+    SceneObject* DialogPiece(std::size_t index) const;
+
     // The rate-us dialog's root; only the difficulty screen has one.
     SceneObject* Rateuscanvas = nullptr;
     SceneObject* AudioObject = nullptr;
     AudioSource* audioSource = nullptr;
     Subscription quit_;
+    std::string store_page_;
 };
 
 }  // namespace meadow

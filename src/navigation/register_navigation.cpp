@@ -1,6 +1,7 @@
 #include "navigation/register_navigation.h"
 
 #include "navigation/menu_controller.h"
+#include "navigation/parental_gate.h"
 #include "platform/scene/controller_registry.h"
 
 namespace meadow {
@@ -15,6 +16,16 @@ void RegisterNavigation(ControllerRegistry& registry) {
         t.Command("LoadSceneWithSprites", &MenuController::LoadSceneWithSprites);
         t.Command("ReloadScene", &MenuController::ReloadScene);
         t.Command("LoadPreviousScene", &MenuController::LoadPreviousScene);
+        t.Command("EnableRateus", &MenuController::EnableRateus);
+        t.Command("DisableRateus", &MenuController::DisableRateus);
+        t.Command("ReviewApp", &MenuController::ReviewApp);
+        t.Command("CloseApp", &MenuController::CloseApp);
+    });
+    registry.Register<ParentalGate>("ParentalGate", [](ControllerType::Builder<ParentalGate>& t) {
+        t.Field("Question", &ParentalGate::Question);
+        t.Field("AnswerButtons", &ParentalGate::AnswerButtons);
+        t.Command("Answer", &ParentalGate::Answer);
+        t.Command("Close", &ParentalGate::Close);
     });
 }
 

@@ -6,6 +6,7 @@
 #include "board/autoplay.h"
 #include "board/register_board.h"
 #include "bonus/register_bonus.h"
+#include "menus/menu_anim.h"
 #include "menus/register_menus.h"
 #include "navigation/register_navigation.h"
 #include "platform/app/builtin_controllers.h"
@@ -24,6 +25,7 @@ void RegisterGameControllers(ControllerRegistry& registry) {
     RegisterBoardControllers(registry);
     RegisterNavigation(registry);
     RegisterMenus(registry);
+    RegisterMenuAnim(registry);
     RegisterBonusControllers(registry);
 }
 

@@ -44,6 +44,16 @@ protected:
         }
         media_.AddPicture("ui/bg_menu", {"bg_menu", "", 7.5f, 13.4f});
         media_.AddPicture("ui/btn_go", {"btn_go", "", 3.f, 1.2f});
+        // The settings panel, the rate-us dialog and the grown-ups' check.
+        for (const char* id : {"ui/btn_settings", "ui/btn_rate", "ui/btn_close", "ui/btn_quit", "ui/btn_music_on",
+                               "ui/btn_music_off", "ui/btn_sound_on", "ui/btn_sound_off"})
+            media_.AddPicture(id, {id, "", 1.4f, 1.4f});
+        media_.AddPicture("ui/btn_yes", {"btn_yes", "", 2.2f, 1.0f});
+        media_.AddPicture("ui/btn_no", {"btn_no", "", 2.2f, 1.0f});
+        media_.AddPicture("ui/panel_backdrop", {"panel_backdrop", "", 7.5f, 13.4f});
+        media_.AddPicture("ui/settings_panel", {"settings_panel", "", 5.5f, 6.0f});
+        media_.AddPicture("ui/rateus_panel", {"rateus_panel", "", 6.0f, 4.5f});
+        media_.AddPicture("ui/level_badge", {"level_badge", "", 2.6f, 0.9f});
         RegisterNavigation(registry_);
         RegisterMenus(registry_);
         driver_ = std::make_unique<HeadlessDriver>(source_, registry_);

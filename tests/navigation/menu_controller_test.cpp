@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "menus/menu_anim.h"
 #include "menus/register_menus.h"
 #include "navigation/fader.h"
 #include "navigation/register_navigation.h"
@@ -57,8 +58,19 @@ protected:
         media_.AddPicture("ui/bg_menu", {"bg_menu", "", 7.5f, 13.4f});
         media_.AddPicture("ui/btn_go", {"btn_go", "", 3.f, 1.2f});
         media_.AddPicture("ui/btn_back", {"btn_back", "", 1.4f, 1.4f});
+        // The settings panel, the rate-us dialog and the grown-ups' check.
+        for (const char* id : {"ui/btn_settings", "ui/btn_rate", "ui/btn_close", "ui/btn_quit", "ui/btn_music_on",
+                               "ui/btn_music_off", "ui/btn_sound_on", "ui/btn_sound_off"})
+            media_.AddPicture(id, {id, "", 1.4f, 1.4f});
+        media_.AddPicture("ui/btn_yes", {"btn_yes", "", 2.2f, 1.0f});
+        media_.AddPicture("ui/btn_no", {"btn_no", "", 2.2f, 1.0f});
+        media_.AddPicture("ui/panel_backdrop", {"panel_backdrop", "", 7.5f, 13.4f});
+        media_.AddPicture("ui/settings_panel", {"settings_panel", "", 5.5f, 6.0f});
+        media_.AddPicture("ui/rateus_panel", {"rateus_panel", "", 6.0f, 4.5f});
+        media_.AddPicture("ui/level_badge", {"level_badge", "", 2.6f, 0.9f});
         RegisterNavigation(registry_);
         RegisterMenus(registry_);
+        RegisterMenuAnim(registry_);
         driver_ = std::make_unique<HeadlessDriver>(source_, registry_);
     }
 
@@ -190,6 +202,7 @@ TEST_F(NavigationTest, ACategoryButtonOpensTheChosenDifficultysBoardWithItsPictu
         }
         ASSERT_TRUE(driver_->Tap("Btn_Go"));
         RunUntilShown("Objects_Menu");
+        driver_->RunFor(1.7);  // the category buttons fly in one after another
         ASSERT_TRUE(driver_->Tap("3"));
         RunUntilShown(c.board);
         EXPECT_EQ(Config::SpriteListName, "3");

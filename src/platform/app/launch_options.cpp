@@ -8,6 +8,8 @@
 #include <map>
 #include <system_error>
 
+#include "platform/app/web_address.h"
+
 namespace meadow {
 
 namespace {
@@ -189,6 +191,14 @@ const std::map<std::string, Valued, std::less<>>& ValuedOptions() {
              }
              return {};
          }},
+        {"--store-url",
+         [](LaunchOptions& o, std::string_view option, std::string_view value) -> std::string {
+             // Refused here already, not only when a grown-up asks for the page.
+             if (!IsSafeWebAddress(value))
+                 return std::string(option) + ": " + Shown(value) + " is not an http or https address";
+             o.store_url = std::string(value);
+             return {};
+         }},
         {"--data-dir", [](LaunchOptions& o, std::string_view, std::string_view v) { return Folder(o.data_dir, v); }},
         {"--scenes", [](LaunchOptions& o, std::string_view, std::string_view v) { return Folder(o.scenes_dir, v); }},
         {"--media", [](LaunchOptions& o, std::string_view, std::string_view v) { return Folder(o.media_dir, v); }},
@@ -256,6 +266,10 @@ std::string LaunchHelpText() {
            "  --difficulty LEVEL         Easy, Normal or Hard\n"
            "  --autoplay perfect|random  the game plays itself, one tap at a time: perfect never\n"
            "                             forgets a card, random presses any button it sees\n"
+           "\n"
+           "Settings:\n"
+           "  --store-url URL            the game's page in the app store (http or https), instead\n"
+           "                             of the one in scenes/game_settings.json\n"
            "\n"
            "Folders:\n"
            "  --data-dir DIR             where progress is saved (headless default: kept in memory)\n"

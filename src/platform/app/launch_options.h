@@ -49,6 +49,10 @@ struct LaunchOptions {
     std::optional<Difficulty> difficulty;
     AutoplayMode autoplay = AutoplayMode::Off;
 
+    // The game's page in the application store, in place of the one the
+    // game's settings file names; empty: the file's.
+    std::string store_url;
+
     // Where things are; empty means the default.
     std::filesystem::path data_dir;    // the saved progress
     std::filesystem::path scenes_dir;  // scene files

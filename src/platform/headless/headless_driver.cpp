@@ -10,7 +10,7 @@ HeadlessDriver::HeadlessDriver(SceneSource& scenes, const ControllerRegistry& co
       log_(options.log ? *options.log : captured_.log()),
       store_(options.store ? options.store : &memory_store_),
       mixer_([this] { return engine_ ? engine_->clock().now() : 0.0; }, log_),
-      app_(log_, options.seed) {
+      app_(log_, options.seed, options.url_opener) {
     Renderer& renderer = options.renderer ? *options.renderer : recording_;
     engine_ = std::make_unique<Engine>(
         EngineServices{log_, mixer_, renderer, *store_, app_, scenes, controllers},

@@ -30,6 +30,7 @@ public:
         SettingsStore* store = nullptr;  // null: an in-memory store
         Renderer* renderer = nullptr;    // null: the recording renderer
         Log* log = nullptr;              // null: a captured log
+        UrlOpener url_opener = {};       // empty: no web page can be shown
     };
 
     HeadlessDriver(SceneSource& scenes, const ControllerRegistry& controllers);
