@@ -38,7 +38,8 @@ FACE_COLOURS = {
     "alphabet": ("#EEF5FF", "#D3E4FB", "#8FAEDB"),
     "number": ("#FFF8E4", "#FCE8B4", "#D9B766"),
     "animal": ("#FFF1E6", "#FAD9C2", "#D9A27E"),
-    "bird": ("#EAF8FC", "#C9ECF6", "#7FBFD3"),
+    # A deeper sky than the others, so white birds (swan, dove, hen) stand out.
+    "bird": ("#B9E0F4", "#86C5E6", "#4C93BC"),
     "vegetable": ("#EFF9E9", "#D2EEC5", "#8CC378"),
     "fruits": ("#FFEEF4", "#FBD3E2", "#DD8DAB"),
 }

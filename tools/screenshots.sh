@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# Renders the README's screenshots: the game plays headless on fixed seeds,
+# as a child would, and every scene is photographed at a moment worth
+# showing. Frames are rendered large and scaled down, so text stays crisp,
+# and kept small enough to live in the repository.
+#
+#   tools/screenshots.sh [MEMORY_MEADOW_BINARY] [OUTPUT_FOLDER]
+#
+# Defaults: build/memory-meadow and docs/screenshots. The build target
+# `meadow-screenshots` runs it with its own build's binary. The moments are
+# game times in seconds; a change to an animation's timing may call for a
+# change here, so look at the pictures after running it.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+binary=$(realpath "${1:-$root/build/memory-meadow}")
+out=${2:-$root/docs/screenshots}
+
+# Rendered at twice the default window, then scaled to this width.
+render_size=1080x1920
+width=432
+
+if [[ ! -x $binary ]]; then
+  echo "screenshots: no game at $binary; build it first (bash tools/play.sh builds it)" >&2
+  exit 1
+fi
+if ! command -v convert >/dev/null; then
+  echo "screenshots: ImageMagick's convert is missing (bash tools/setup.sh installs it)" >&2
+  exit 1
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/raw"
+
+# play NAME ARGS...: one headless run; its --shot files land in raw/.
+play() {
+  local name=$1
+  shift
+  if ! (cd "$work/raw" && "$binary" --headless --window "$render_size" "$@") >"$work/$name.log" 2>&1; then
+    echo "screenshots: the $name run failed:" >&2
+    tail -20 "$work/$name.log" >&2
+    exit 1
+  fi
+}
+
+# Progress with coins to spare, so every won level buys a bonus visit and
+# the cupboard fills up within one run.
+mkdir -p "$work/rich"
+printf 'RemainCoins=500\nEasyLevelNum=1\nNormalLevelNum=1\nHardLevelNum=1\n' >"$work/rich/progress.txt"
+
+# The start-up scene, the fade into the difficulty screen (the play button
+# is tapped at 2 s), the difficulty screen with Easy chosen, and the
+# picture menu behind its go button.
+play menus --seed 1 --run 9 \
+  --shot 01-startup.png@1.9 \
+  --tap Btn_Play@2 --shot 02-fade.png@2.25 \
+  --shot 03-difficulty.png@4.5 \
+  --tap Btn_Go@5 --shot 04-categories.png@8.5
+
+# The settings panel, and the rate-us dialog with the grown-ups' sum that
+# guards the store page.
+play settings --seed 1 --run 6 --tap Btn_Play@2 --tap Btn_Settings@4 --shot 05-settings.png@5.5
+play rate --seed 1 --run 8 --tap Btn_Play@2 --tap Btn_Rate@4 --shot 06-rate-us.png@5.2 \
+  --tap Btn_Review@5.5 --shot 07-grown-ups.png@7
+
+# Each board: all faces shown before play, then mid-play with a lucky pair
+# or a score popup; Easy goes on to the win popup.
+play easy --seed 1 --start GameScene_Easy --difficulty Easy --category 2 --autoplay perfect --run 11 \
+  --shot 08-easy-preview.png@2 --shot 09-easy-lucky.png@6.5 --shot 10-win.png@10
+play normal --seed 1 --start GameScene_Normal --difficulty Normal --category 5 --autoplay perfect --run 13 \
+  --shot 11-normal-preview.png@2 --shot 12-normal-lucky.png@12.5
+play hard --seed 1 --start GameScene_Hard --difficulty Hard --category 3 --autoplay perfect --run 15 \
+  --shot 13-hard-preview.png@2 --shot 14-hard-score.png@14
+
+# Bonus visits: the egg sliding in on the first, and on the fifth the won
+# sticker at full size, then the cupboard holding all five.
+play bonus --seed 1 --data-dir "$work/rich" --start GameScene_Easy --difficulty Easy --category 2 \
+  --autoplay perfect --run 97 \
+  --shot 15-egg.png@13.44 --shot 16-sticker.png@94.6 --shot 17-cupboard.png@96.2
+
+# Opaque, scaled and in 256 colours: a fraction of the rendered size, and
+# the game's flat colours survive it well. No dithering: on the dimmed
+# backdrops behind dialogs it draws rows of stray dots.
+staged="$work/staged"
+mkdir -p "$staged"
+for shot in "$work"/raw/*.png; do
+  convert "$shot" -alpha off -resize "${width}x" -strip +dither -colors 256 \
+    "PNG8:$staged/$(basename "$shot")"
+done
+
+# Replace the whole set, so a shot dropped from this list does not linger.
+mkdir -p "$out"
+rm -f "$out"/*.png
+cp "$staged"/*.png "$out"/
+count=$(find "$out" -maxdepth 1 -name '*.png' | wc -l)
+echo "screenshots: $count pictures, $(du -ch "$out"/*.png | tail -1 | cut -f1) in $out"
