@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "platform/app/web_address.h"
+#include "platform/engine/focus.h"
 
 namespace meadow {
 
@@ -138,6 +139,17 @@ const std::map<std::string, Valued, std::less<>>& ValuedOptions() {
              if (error.empty()) o.taps.push_back(std::move(tap));
              return error;
          }},
+        {"--key",
+         [](LaunchOptions& o, std::string_view option, std::string_view value) -> std::string {
+             TimedAction key;
+             std::string error = ReadTimedAction(option, value, key);
+             if (!error.empty()) return error;
+             if (!KeyFromName(key.what))
+                 return std::string(option) + ": " + Shown(key.what) +
+                        " is not a key (tab, shift+tab, left, right, up, down, enter, space or escape)";
+             o.keys.push_back(std::move(key));
+             return {};
+         }},
         {"--shot",
          [](LaunchOptions& o, std::string_view option, std::string_view value) -> std::string {
              TimedAction shot;
@@ -253,6 +265,8 @@ std::string LaunchHelpText() {
            "  --realtime                 pace frames to the wall clock instead of running flat out\n"
            "  --seed N                   fix the game's random numbers (default 1)\n"
            "  --tap NAME@SECONDS         tap the named object at that time (repeatable)\n"
+           "  --key KEY@SECONDS          press a key at that time (repeatable): tab, shift+tab,\n"
+           "                             left, right, up, down, enter, space or escape\n"
            "  --shot FILE.png@SECONDS    save the frame at that time as a picture (repeatable;\n"
            "                             its size is the --window size)\n"
            "  --dump-state FILE.json@SECONDS\n"

@@ -40,6 +40,7 @@ struct LaunchOptions {
     std::uint64_t seed = 1;
     bool seed_given = false;
     std::vector<TimedAction> taps;
+    std::vector<TimedAction> keys;   // key names, as KeyFromName reads them
     std::vector<TimedAction> shots;  // PNG files
     std::vector<TimedAction> dumps;  // JSON files
 
@@ -66,7 +67,7 @@ struct LaunchParse {
 
 // `arguments` are those after the program's own name. Options that take a
 // value read it from the next argument; given twice, the last one counts
-// (taps, shots and dumps add up instead).
+// (taps, keys, shots and dumps add up instead).
 LaunchParse ParseLaunchOptions(const std::vector<std::string>& arguments);
 std::string LaunchHelpText();
 

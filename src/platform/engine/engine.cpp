@@ -23,16 +23,20 @@ Engine::~Engine() = default;
 //  1. a pending scene load (built, old scene removed, creation steps,
 //     scene-loaded notice, start steps);
 //  2. input: each tap goes to the topmost shown image under it, and runs
-//     that object's button command if the button is enabled;
+//     that object's button command if the button is enabled; then each key
+//     moves the keyboard focus, and a key that presses the focused button
+//     does it through a tap at its centre, run here in the same frame;
 //  3. the clock advances by dt; delayed removals that are due happen, then
 //     the sequences whose waits are due resume;
 //  4. tweens advance;
-//  5. the scene is drawn, then the drawing passes (the fade's cover);
+//  5. the scene is drawn, then the keyboard focus ring, then the drawing
+//     passes (the fade's cover);
 //  6. sequences waiting for the end of the frame resume.
 // Removed objects are freed last, when no game code is running; then the
 // frame-ended notice goes out.
 void Engine::Step(double dt) {
-    scenes_.ApplyPendingLoad();
+    // Nothing of the old screen keeps the keyboard focus.
+    if (scenes_.ApplyPendingLoad()) focus_.Clear();
     DeliverInput();
     clock_.Advance(dt);
     scenes_.ProcessDelayedDestroys();
@@ -77,20 +81,29 @@ SceneObject* Engine::HitTest(ScreenPoint point) const {
     return topmost;
 }
 
+void Engine::QueueKey(Key key) { pending_keys_.push_back(key); }
+
 void Engine::DeliverInput() {
     last_tapped_.clear();
     const std::vector<ScreenPoint> taps = std::exchange(pending_taps_, {});
-    for (ScreenPoint tap : taps) {
-        SceneObject* hit = HitTest(tap);
-        if (!hit || !hit->button || !hit->button->enabled || !hit->button->on_tap) continue;
-        // Two fingers on one button in the same frame press it once.
-        const bool already = std::any_of(last_tapped_.begin(), last_tapped_.end(),
-                                         [&](const ObjectRef& r) { return r.Refers(hit); });
-        if (already) continue;
-        last_tapped_.push_back(hit->ref());
-        auto command = hit->button->on_tap;  // the command may replace the button
-        command();
+    if (!taps.empty()) focus_.HideRing();  // a finger or the mouse is back
+    for (ScreenPoint tap : taps) DeliverTap(tap);
+    for (Key key : std::exchange(pending_keys_, {})) {
+        focus_.Handle(key);
+        for (ScreenPoint tap : std::exchange(pending_taps_, {})) DeliverTap(tap);
     }
+}
+
+void Engine::DeliverTap(ScreenPoint tap) {
+    SceneObject* hit = HitTest(tap);
+    if (!hit || !hit->button || !hit->button->enabled || !hit->button->on_tap) return;
+    // Two fingers on one button in the same frame press it once.
+    const bool already = std::any_of(last_tapped_.begin(), last_tapped_.end(),
+                                     [&](const ObjectRef& r) { return r.Refers(hit); });
+    if (already) return;
+    last_tapped_.push_back(hit->ref());
+    auto command = hit->button->on_tap;  // the command may replace the button
+    command();
 }
 
 void Engine::Draw() {
@@ -104,13 +117,15 @@ void Engine::Draw() {
             if (o.image && o.image->shown) renderer.DrawImage(*o.image, world);
             if (o.text && !o.text->text.empty()) renderer.DrawText(*o.text, world);
         });
+    // Over the scene, under the passes: a fade covers the ring too.
+    focus_.DrawRing(renderer);
     for (Controller* c : scenes_.controllers())
         if (!c->object().destroyed() && c->object().active_in_hierarchy()) c->OnDrawPass(renderer);
     renderer.EndFrame();
 }
 
 bool Engine::NeedsFrames() const {
-    if (scenes_.has_pending_load() || !pending_taps_.empty()) return true;
+    if (scenes_.has_pending_load() || !pending_taps_.empty() || !pending_keys_.empty()) return true;
     if (tweens_.active_count() > 0 || scheduler_.has_end_of_frame_waits()) return true;
     for (Controller* c : scenes_.controllers())
         if (!c->object().destroyed() && c->object().active_in_hierarchy() && c->WantsFrames()) return true;

@@ -9,6 +9,7 @@
 #include "platform/app/log.h"
 #include "platform/app/notice.h"
 #include "platform/engine/camera.h"
+#include "platform/engine/focus.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/sequence/clock.h"
 #include "platform/sequence/scheduler.h"
@@ -47,6 +48,10 @@ public:
     void QueueTap(ScreenPoint point);
     // The object whose shown image is topmost under the point, if any.
     SceneObject* HitTest(ScreenPoint point) const;
+    // A key or switch press; delivered in the next frame, after its taps.
+    void QueueKey(Key key);
+    KeyboardFocus& focus() { return focus_; }
+    const KeyboardFocus& focus() const { return focus_; }
     // Objects whose button commands ran from taps in the last frame.
     const std::vector<ObjectRef>& last_tapped() const { return last_tapped_; }
 
@@ -86,6 +91,7 @@ public:
 
 private:
     void DeliverInput();
+    void DeliverTap(ScreenPoint tap);
     void Draw();
 
     EngineServices services_;
@@ -97,6 +103,8 @@ private:
     TweenEngine tweens_;
     SceneManager scenes_;
     std::vector<ScreenPoint> pending_taps_;
+    std::vector<Key> pending_keys_;
+    KeyboardFocus focus_{*this};
     std::vector<ObjectRef> last_tapped_;
     std::uint64_t frame_count_ = 0;
     bool shut_down_ = false;

@@ -22,6 +22,10 @@ void ForwardingRenderer::FillScreen(Color color) {
     target_->FillScreen(color);
 }
 
+void ForwardingRenderer::DrawFocusRing(const Transform2D& world, float width, float height) {
+    target_->DrawFocusRing(world, width, height);
+}
+
 void ForwardingRenderer::EndFrame() { target_->EndFrame(); }
 
 }  // namespace meadow

@@ -20,6 +20,14 @@ public:
     // Fills the whole screen with `color` times the current tint, over
     // everything drawn so far.
     virtual void FillScreen(Color color) = 0;
+    // The keyboard focus: a bold outline just outside the rectangle of
+    // `width` by `height` (before the transform's scale) centred on `world`.
+    // Backends without one show no focus.
+    virtual void DrawFocusRing(const Transform2D& world, float width, float height) {
+        (void)world;
+        (void)width;
+        (void)height;
+    }
     virtual void EndFrame() = 0;
 
     // The drawing tint of the passes; white unless a pass changes it. It is

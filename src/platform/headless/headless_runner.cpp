@@ -59,6 +59,7 @@ public:
           forwarding_(recording_),
           driver_(*game.scenes, *game.controllers, DriverOptions(options, store, forwarding_, log)),
           taps_(options.taps),
+          keys_(options.keys),
           shots_(options.shots),
           dumps_(options.dumps) {}
 
@@ -123,6 +124,10 @@ private:
                 taps.emplace_back(tap, object->ref());
                 engine.QueueTap(driver_.ScreenCentreOf(*object));
             }
+        // Keys wait for a pending scene too: they act on what is shown.
+        if (!engine.scenes().has_pending_load())
+            for (const TimedAction& key : keys_.TakeDue(engine.clock()))
+                if (const auto pressed = KeyFromName(key.what)) engine.QueueKey(*pressed);
         const std::vector<TimedAction> shots = shots_.TakeDue(engine.clock());
         const std::vector<TimedAction> dumps = dumps_.TakeDue(engine.clock());
 
@@ -191,6 +196,7 @@ private:
     void ReportMissed() {
         const std::string ended = "the run ended at " + Seconds(driver_.now());
         for (const TimedAction& tap : taps_.Remaining()) log_.Warning("tap " + Named(tap) + " never came: " + ended);
+        for (const TimedAction& key : keys_.Remaining()) log_.Warning("key " + Named(key) + " never came: " + ended);
         for (const TimedAction& shot : shots_.Remaining()) {
             log_.Error("shot " + Named(shot) + " never came: " + ended);
             failed_ = true;
@@ -212,6 +218,7 @@ private:
     std::string shot_target_error_;
     HeadlessDriver driver_;
     ActionQueue taps_;
+    ActionQueue keys_;
     ActionQueue shots_;
     ActionQueue dumps_;
     bool failed_ = false;

@@ -12,6 +12,7 @@ void RecordingRenderer::BeginFrame(const Camera&) {
     images_.clear();
     texts_.clear();
     fills_.clear();
+    focus_rings_.clear();
 }
 
 void RecordingRenderer::DrawImage(const Image& image, const Transform2D& world) {
@@ -21,5 +22,9 @@ void RecordingRenderer::DrawImage(const Image& image, const Transform2D& world) 
 void RecordingRenderer::DrawText(const TextLabel& text, const Transform2D&) { texts_.push_back(text.text); }
 
 void RecordingRenderer::FillScreen(Color color) { fills_.push_back({color, tint()}); }
+
+void RecordingRenderer::DrawFocusRing(const Transform2D& world, float width, float height) {
+    focus_rings_.push_back({world, width, height});
+}
 
 }  // namespace meadow

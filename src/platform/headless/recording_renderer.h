@@ -16,6 +16,11 @@ public:
         Transform2D world;
         Color color;
     };
+    struct FocusRing {
+        Transform2D world;
+        float width;
+        float height;
+    };
     struct Fill {
         Color color;  // as asked for
         Color tint;   // the tint in force
@@ -27,17 +32,21 @@ public:
     void DrawImage(const Image& image, const Transform2D& world) override;
     void DrawText(const TextLabel& text, const Transform2D& world) override;
     void FillScreen(Color color) override;
+    void DrawFocusRing(const Transform2D& world, float width, float height) override;
     void EndFrame() override { ++frames_; }
 
     const std::vector<DrawnImage>& images() const { return images_; }
     const std::vector<std::string>& texts() const { return texts_; }
     const std::vector<Fill>& fills() const { return fills_; }
+    // The focus rings drawn in the last frame.
+    const std::vector<FocusRing>& focus_rings() const { return focus_rings_; }
     int frames() const { return frames_; }
 
 private:
     std::vector<DrawnImage> images_;
     std::vector<std::string> texts_;
     std::vector<Fill> fills_;
+    std::vector<FocusRing> focus_rings_;
     int frames_ = 0;
 };
 

@@ -49,7 +49,8 @@ std::string StateWriter::ToJsonText() const {
 
 namespace {
 
-// Volumes are floats; written as such, not as the double nearest to one.
+// Volumes and pixel places are floats; written as such, not as the double
+// nearest to one.
 double Rounded(float value) { return std::round(static_cast<double>(value) * 1e6) / 1e6; }
 
 // Visits the objects a child can see: active, with every ancestor active.
@@ -60,12 +61,24 @@ void VisitActive(SceneObject& object, F&& visit) {
     for (std::size_t i = 0; i < object.child_count(); ++i) VisitActive(*object.child(i), visit);
 }
 
+// Each button with where a finger finds it: the centre and size of its
+// image in window pixels, so a script can press it through a real pointer.
 Json ShownButtons(const Engine& engine) {
+    const Camera& camera = engine.camera();
+    const float pixels_per_unit = camera.pixels_per_unit();
     Json buttons = Json::array();
     for (SceneObject* root : engine.scenes().roots())
         VisitActive(*root, [&](SceneObject& o) {
-            if (o.button && o.image && o.image->shown)
-                buttons.push_back({{"name", o.name()}, {"enabled", o.button->enabled}});
+            if (!o.button || !o.image || !o.image->shown) return;
+            const Transform2D world = o.world_transform();
+            const ScreenPoint centre = camera.WorldToScreen(world.position);
+            buttons.push_back({{"name", o.name()},
+                               {"enabled", o.button->enabled},
+                               {"picture", o.image->picture_name()},
+                               {"x", Rounded(centre.x)},
+                               {"y", Rounded(centre.y)},
+                               {"width", Rounded(o.image->DrawWidth() * std::fabs(world.scale.x) * pixels_per_unit)},
+                               {"height", Rounded(o.image->DrawHeight() * std::fabs(world.scale.y) * pixels_per_unit)}});
         });
     return buttons;
 }

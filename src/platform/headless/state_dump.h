@@ -4,13 +4,15 @@
 //
 //   {"time": 1.52, "frame": 92, "scene": "Demo",
 //    "config": {...the game's own values...},
-//    "buttons": [{"name": "Btn_Play", "enabled": true}],
+//    "buttons": [{"name": "Btn_Play", "enabled": true, "picture": "ui/btn_play",
+//                 "x": 270, "y": 650, "width": 240, "height": 240}],
 //    "audio_objects": [{"name": "BgMusic", "clip": "meadow", "volume": 1,
 //                       "loop": true, "playing": true}],
 //    "audio_record": [{"time": 1.0, "source": "Btn_Play", "clip": "pop", "volume": 0.8}]}
 //
 // "buttons" lists what a child could press: objects active in the tree with
-// a shown image and a button. "audio_objects" are the persistent objects
+// a shown image and a button, with the picture its image shows and its centre
+// and size in window pixels (where a finger would press it). "audio_objects" are the persistent objects
 // carrying an audio source (the voices that outlive a scene).
 
 #include <filesystem>

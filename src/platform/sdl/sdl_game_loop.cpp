@@ -146,6 +146,7 @@ private:
         if (game_.before_frame) game_.before_frame(*engine_);
         engine_->Step(dt);
     }
+    bool InputWaiting() const { return !taps_.empty() || !keys_.empty(); }
     // Blocks as the plan says, then takes every waiting event. False once
     // the game is told to end.
     bool GatherEvents(FrameWait wait);
@@ -169,6 +170,7 @@ private:
 
     WallClock clock_;
     std::vector<ScreenPoint> taps_;
+    std::vector<Key> keys_;
     bool redraw_ = false;
     bool wait_failed_said_ = false;
 };
@@ -216,14 +218,15 @@ bool WindowedGame::Start() {
 int WindowedGame::Run() {
     FramePacer pacer(window_->presents_wait(), window_->refresh_seconds(), clock_.now());
     while (true) {
-        const bool work_waiting = redraw_ || !taps_.empty();
+        const bool work_waiting = redraw_ || InputWaiting();
         const FrameWait wait = work_waiting ? FrameWait{} : pacer.PlanWait(clock_.now(), Timing());
         if (!GatherEvents(wait)) break;
 
         double now = clock_.now();
-        if (taps_.empty() && !redraw_ && !pacer.FrameDue(now, Timing())) continue;
-        if (!taps_.empty() && pacer.WokeFromIdle(now)) {
-            // The sleep is a frame of its own, so whatever the taps start
+        const bool input_waiting = InputWaiting();
+        if (!input_waiting && !redraw_ && !pacer.FrameDue(now, Timing())) continue;
+        if (input_waiting && pacer.WokeFromIdle(now)) {
+            // The sleep is a frame of its own, so whatever the input starts
             // begins at its beginning rather than a whole sleep late.
             SyncViewport();
             Step(pacer.BeginFrame(now));
@@ -231,6 +234,8 @@ int WindowedGame::Run() {
         }
         for (ScreenPoint tap : taps_) engine_->QueueTap(tap);
         taps_.clear();
+        for (Key key : keys_) engine_->QueueKey(key);
+        keys_.clear();
         redraw_ = false;
         SyncViewport();
         Step(pacer.BeginFrame(now));
@@ -267,6 +272,10 @@ bool WindowedGame::GatherEvents(FrameWait wait) {
 bool WindowedGame::Handle(const SDL_Event& event) {
     if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_FINGERDOWN) {
         if (const auto tap = TapFromEvent(event, window_->pointer_space())) taps_.push_back(*tap);
+        return true;
+    }
+    if (event.type == SDL_KEYDOWN) {
+        if (const auto key = KeyFromEvent(event)) keys_.push_back(*key);
         return true;
     }
     switch (event.type) {

@@ -34,4 +34,24 @@ std::optional<ScreenPoint> TapFromEvent(const SDL_Event& event, const PointerSpa
     }
 }
 
+std::optional<Key> KeyFromEvent(const SDL_Event& event) {
+    if (event.type != SDL_KEYDOWN) return std::nullopt;
+    const SDL_Keysym& key = event.key.keysym;
+    std::optional<Key> result;
+    switch (key.sym) {
+        case SDLK_TAB: result = (key.mod & KMOD_SHIFT) ? Key::Previous : Key::Next; break;
+        case SDLK_LEFT: result = Key::Left; break;
+        case SDLK_RIGHT: result = Key::Right; break;
+        case SDLK_UP: result = Key::Up; break;
+        case SDLK_DOWN: result = Key::Down; break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+        case SDLK_SPACE: result = Key::Press; break;
+        case SDLK_ESCAPE: result = Key::Back; break;
+        default: return std::nullopt;
+    }
+    if (event.key.repeat && (*result == Key::Press || *result == Key::Back)) return std::nullopt;
+    return result;
+}
+
 }  // namespace meadow

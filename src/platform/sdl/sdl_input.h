@@ -7,6 +7,7 @@
 
 #include <optional>
 
+#include "platform/engine/focus.h"
 #include "platform/scene/types.h"
 
 namespace meadow {
@@ -26,5 +27,11 @@ struct PointerSpace {
 // or a mouse press that SDL made up from a touch (the touch itself is the
 // tap, so one finger is one tap).
 std::optional<ScreenPoint> TapFromEvent(const SDL_Event& event, const PointerSpace& space);
+
+// The game's key for a key press: Tab (with Shift: back), the arrows, Enter
+// or Space, Escape; nothing for other keys and releases. A held arrow or Tab
+// repeats, so the focus can travel; a held Enter, Space or Escape presses
+// once, as a switch held down by a child must not keep pressing.
+std::optional<Key> KeyFromEvent(const SDL_Event& event);
 
 }  // namespace meadow

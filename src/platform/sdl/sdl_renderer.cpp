@@ -36,6 +36,40 @@ SDL_FPoint RotatedOffset(float along_x, float along_y, float rotation) {
     return {along_x * c - along_y * s, -(along_x * s + along_y * c)};
 }
 
+// How far a rounded rectangle's side draws in from its straight edge at a
+// distance `from_edge` into it from its top or bottom.
+float CornerInset(float from_edge, float radius) {
+    if (from_edge >= radius) return 0;
+    const float up = radius - std::max(from_edge, 0.f);
+    return radius - std::sqrt(std::max(radius * radius - up * up, 0.f));
+}
+
+// A rounded frame of `thickness` inside `outer`, filled row by row so its
+// corners stay round at any size.
+void FillRoundedFrame(SDL_Renderer* renderer, SDL_FRect outer, float thickness, float radius, SDL_Color color) {
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
+    const SDL_FRect inner{outer.x + thickness, outer.y + thickness, outer.w - 2 * thickness, outer.h - 2 * thickness};
+    const float inner_radius = std::max(radius - thickness, 0.f);
+    for (float y = outer.y; y < outer.y + outer.h; y += 1.f) {
+        const float row = y + 0.5f;
+        const float in_outer = std::min(row - outer.y, outer.y + outer.h - row);
+        const float outer_inset = CornerInset(in_outer, radius);
+        const float left = outer.x + outer_inset, right = outer.x + outer.w - outer_inset;
+        const float in_inner = std::min(row - inner.y, inner.y + inner.h - row);
+        if (in_inner <= 0 || inner.w <= 0) {
+            const SDL_FRect span{left, y, right - left, 1};
+            SDL_RenderFillRectF(renderer, &span);
+            continue;
+        }
+        const float inner_inset = CornerInset(in_inner, inner_radius);
+        const SDL_FRect left_span{left, y, inner.x + inner_inset - left, 1};
+        const SDL_FRect right_span{inner.x + inner.w - inner_inset, y, right - (inner.x + inner.w - inner_inset), 1};
+        SDL_RenderFillRectF(renderer, &left_span);
+        SDL_RenderFillRectF(renderer, &right_span);
+    }
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const std::filesystem::path& font_file, Log& log)
@@ -151,6 +185,26 @@ void SdlRenderer::FillScreen(Color color) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderFillRect(renderer_, nullptr);
+}
+
+void SdlRenderer::DrawFocusRing(const Transform2D& world, float width, float height) {
+    // Sized by the screen, not the object: as bold on a small button as on a
+    // card; 6 pixels at the 540-pixel-wide design size.
+    const float unit = std::max(camera_.pixel_width() * output_scale_x_ / 540.f, 0.5f);
+    const float thickness = 6 * unit, gap = 4 * unit, dark = 2 * unit;
+    const float ppu = camera_.pixels_per_unit();
+    const SDL_FPoint centre = ToOutput(world.position);
+    const float w = width * std::fabs(world.scale.x) * ppu * output_scale_x_;
+    const float h = height * std::fabs(world.scale.y) * ppu * output_scale_y_;
+    if (!(w > 0.f && h > 0.f) || !std::isfinite(w) || !std::isfinite(h)) return;
+    const float reach = gap + thickness;
+    const SDL_FRect outer{centre.x - w / 2 - reach, centre.y - h / 2 - reach, w + 2 * reach, h + 2 * reach};
+    const float radius = 12 * unit;
+    // Bright yellow, with a dark line on its inside so it shows on light
+    // cards and on the meadow alike.
+    FillRoundedFrame(renderer_, outer, thickness, radius, SDL_Color{0xFF, 0xD4, 0x00, 255});
+    const SDL_FRect inside{outer.x + thickness, outer.y + thickness, outer.w - 2 * thickness, outer.h - 2 * thickness};
+    FillRoundedFrame(renderer_, inside, dark, std::max(radius - thickness, 0.f), SDL_Color{0x20, 0x20, 0x20, 255});
 }
 
 void SdlRenderer::EndFrame() {

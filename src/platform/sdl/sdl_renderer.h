@@ -41,6 +41,7 @@ public:
     void DrawImage(const Image& image, const Transform2D& world) override;
     void DrawText(const TextLabel& text, const Transform2D& world) override;
     void FillScreen(Color color) override;
+    void DrawFocusRing(const Transform2D& world, float width, float height) override;
     void EndFrame() override;
 
     // Drops every decoded picture, for when a scene's pictures are done with.

@@ -205,8 +205,13 @@ TEST_F(HeadlessRunnerTest, ADumpShowsTheSceneTheShownButtonsAndWhatWasHeard) {
     EXPECT_DOUBLE_EQ(dump["time"].get<double>(), 1.25);  // after the frame that started at 1.0
     EXPECT_EQ(dump["frame"], 5);
     EXPECT_EQ(dump["config"], nlohmann::json::parse(R"({"coins": 7, "solved": [true, false]})"));
-    EXPECT_EQ(dump["buttons"], nlohmann::json::parse(R"([{"name": "Btn_Play", "enabled": true},
-                                                         {"name": "Btn_Asleep", "enabled": false}])"));
+    ASSERT_EQ(dump["buttons"].size(), 2u);
+    EXPECT_EQ(dump["buttons"][0]["name"], "Btn_Play");
+    EXPECT_EQ(dump["buttons"][0]["enabled"], true);
+    EXPECT_EQ(dump["buttons"][1]["name"], "Btn_Asleep");
+    EXPECT_EQ(dump["buttons"][1]["enabled"], false);
+    for (const auto& button : dump["buttons"])  // where a finger or a script would press it
+        for (const char* key : {"x", "y", "width", "height", "picture"}) EXPECT_TRUE(button.contains(key)) << key;
     EXPECT_EQ(dump["audio_objects"], nlohmann::json::parse(R"([{"name": "BgMusic", "clip": "tune",
                                                                 "volume": 1.0, "loop": true, "playing": true}])"));
     ASSERT_EQ(dump["audio_record"].size(), 2u);
