@@ -149,8 +149,9 @@ TEST_F(MenuEntranceTest, ButtonsNotYetDueAreNeitherDrawnNorPressable) {
     for (const char* picture : {"cat_4", "cat_5"}) EXPECT_FALSE(Drawn(picture)) << picture;
     EXPECT_EQ(driver_->engine().scenes().active_scene_name(), "Objects_Menu");
 
-    // Once shown it is usable, even while still in flight.
-    EXPECT_TRUE(driver_->Tap("3"));  // frame 37
+    // Once shown and on the screen it is usable, even while still in flight.
+    driver_->RunFor(0.15);
+    EXPECT_TRUE(driver_->Tap("3"));
     EXPECT_EQ(Config::SpriteListName, "3");
 }
 

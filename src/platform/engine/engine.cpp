@@ -71,6 +71,9 @@ void VisitDrawn(SceneObject& object, F&& visit) {
 }  // namespace
 
 SceneObject* Engine::HitTest(ScreenPoint point) const {
+    // Nothing off the screen can be pressed (a panel waiting above it).
+    if (point.x < 0 || point.y < 0 || point.x > camera_.pixel_width() || point.y > camera_.pixel_height())
+        return nullptr;
     const Vec3 world_point = camera_.ScreenToWorld(point);
     SceneObject* topmost = nullptr;
     for (SceneObject* root : scenes_.roots())

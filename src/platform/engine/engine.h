@@ -46,7 +46,8 @@ public:
 
     // A finger or the mouse pressed here; delivered in the next frame.
     void QueueTap(ScreenPoint point);
-    // The object whose shown image is topmost under the point, if any.
+    // The object whose shown image is topmost under the point, if any; none
+    // for a point off the screen.
     SceneObject* HitTest(ScreenPoint point) const;
     // A key or switch press; delivered in the next frame, after its taps.
     void QueueKey(Key key);

@@ -89,6 +89,14 @@ TEST_F(EngineTest, ATapReachesOnlyTheTopmostShownImagesEnabledButton) {
     EXPECT_EQ(disabled, 0);
 }
 
+TEST_F(EngineTest, AButtonOffTheScreenCannotBePressed) {
+    int presses = 0;
+    scenes.Add("A", [&](SceneBuilder& b) { AddButton(b, "waiting", {0, 9, 0}, [&] { ++presses; }); });
+    Driver().Load("A");  // 9 units up is above a 540x960 screen (6.7 units)
+    EXPECT_FALSE(Driver().Tap("waiting"));
+    EXPECT_EQ(presses, 0);
+}
+
 TEST_F(EngineTest, TwoFingersOnOneButtonInOneFramePressItOnce) {
     int presses = 0;
     scenes.Add("A", [&](SceneBuilder& b) { AddButton(b, "play", {0, 0, 0}, [&] { ++presses; }, 2.f); });
