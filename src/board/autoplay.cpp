@@ -58,8 +58,9 @@ void Autoplay::OnSceneLoaded() {
 
 void Autoplay::BeforeFrame() {
     ConfirmLastTap();
-    // The objects on screen are about to go.
-    if (engine_.scenes().has_pending_load()) return;
+    // The objects on screen are about to go, or a fade is taking the child
+    // elsewhere already: a player waits for the next screen.
+    if (engine_.scenes().has_pending_load() || engine_.scenes().Find("Fader")) return;
     // The surprise egg: tapped three times like a child would, in either mode.
     if (mode_ == AutoplayMode::Perfect && AutoplayBonus(engine_, next_bonus_tap_at_)) return;
 

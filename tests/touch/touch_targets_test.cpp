@@ -1,0 +1,239 @@
+// Every button a child can press, measured on the screen of a 7-inch
+// 800 x 1280 tablet: each scene file as the game loads it, over the
+// generated media and with the game's own controllers, once its entrance has
+// settled; and the panels and popups that open over a scene. A button must
+// be at least 12 mm (about 102 px there) on its shorter side, and lie wholly
+// above the bottom 5 % of the screen, where a resting wrist presses by
+// accident.
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/autoplay.h"
+#include "platform/headless/headless_driver.h"
+#include "platform/loader/media_catalogue.h"
+#include "platform/loader/scene_file_source.h"
+#include "state/config.h"
+#include "state/game_settings.h"
+#include "state/game_setup.h"
+
+namespace meadow {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kTabletWidth = 800;
+constexpr int kTabletHeight = 1280;
+constexpr float kShortestSide = 102;                   // 12 mm at the tablet's 216 pixels an inch
+constexpr float kWristZoneTop = kTabletHeight * 0.95f;  // window pixels, y down
+
+// A scene file holds {"objects": [...]}; the folder also keeps the game's
+// settings file, which is no scene.
+std::vector<std::string> SceneFileNames(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+        std::ifstream in(entry.path());
+        const nlohmann::json file = nlohmann::json::parse(in, nullptr, false);
+        if (file.is_object() && file.contains("objects")) names.push_back(entry.path().stem().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string Pixels(float value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.0f", value);
+    return text;
+}
+
+// Visits what is drawn: active objects with every ancestor active.
+template <class F>
+void VisitActive(SceneObject& object, F&& visit) {
+    if (!object.active_self()) return;
+    visit(object);
+    for (std::size_t i = 0; i < object.child_count(); ++i) VisitActive(*object.child(i), visit);
+}
+
+class TouchTargetsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(fs::exists(fs::path("scenes") / (std::string(kStartupScene) + ".json")))
+            << "run the tests from the build folder";
+        std::string error;
+        auto loaded = MediaCatalogue::FromManifestFile("media/media.json", log_.log(), error);
+        ASSERT_TRUE(loaded) << error;
+        media_ = std::move(*loaded);
+        RegisterGameControllers(registry_);
+        scenes_ = std::make_unique<SceneFileSource>("scenes", media_, registry_, log_.log());
+    }
+    void TearDown() override {
+        settings_shared_.Reset();
+        driver_.reset();
+        Config::ResetToProcessStart();
+    }
+
+    // A fresh game on the tablet: the start-up scene first, as the game
+    // opens it (it keeps the voices and publishes the pictures), then the
+    // scene, with a category chosen for a board and a board to return to
+    // for the bonus scene.
+    void Open(const std::string& scene) {
+        settings_shared_.Reset();
+        driver_.reset();
+        Config::ResetToProcessStart();
+        Config::SpriteListName = "2";
+        Config::PreviousScene = "GameScene_Easy";
+        HeadlessDriver::Options options;
+        options.width = kTabletWidth;
+        options.height = kTabletHeight;
+        options.log = &log_.log();
+        driver_ = std::make_unique<HeadlessDriver>(*scenes_, registry_, options);
+        // A store page, so the rate-us dialog leads to the grown-ups' check.
+        settings_shared_ = ShareGameSettings(driver_->engine(), GameSettings{"https://store.invalid/memory-meadow"});
+        driver_->Load(kStartupScene);
+        if (scene != kStartupScene) driver_->Load(scene);
+        ASSERT_EQ(ActiveScene(), scene) << driver_->engine().scenes().last_load_error();
+    }
+
+    // Entrances play out; a board's preview is ended with its start button,
+    // the way a child who cannot wait ends it.
+    void Settle() {
+        driver_->RunFor(3);
+        if (Pressable("Btn_Start")) {
+            EXPECT_TRUE(driver_->Tap("Btn_Start"));
+        }
+        driver_->RunFor(3);
+    }
+
+    bool Pressable(std::string_view name) const {
+        const SceneObject* object = driver_->Find(name);
+        return object && object->active_in_hierarchy() && object->button && object->button->enabled &&
+               object->image && object->image->shown;
+    }
+
+    const std::string& ActiveScene() const { return driver_->engine().scenes().active_scene_name(); }
+
+    // One line for each shown, enabled button that is too small or sits in
+    // the wrist zone; `checked` counts the buttons measured.
+    std::vector<std::string> Offenders(const std::string& where, int& checked) {
+        std::vector<std::string> offenders;
+        const Camera& camera = driver_->engine().camera();
+        const float pixels_per_unit = camera.pixels_per_unit();
+        for (SceneObject* root : driver_->engine().scenes().roots())
+            VisitActive(*root, [&](SceneObject& o) {
+                if (!o.button || !o.button->enabled || !o.image || !o.image->shown) return;
+                ++checked;
+                const Transform2D world = o.world_transform();
+                const float width = o.image->DrawWidth() * std::fabs(world.scale.x) * pixels_per_unit;
+                const float height = o.image->DrawHeight() * std::fabs(world.scale.y) * pixels_per_unit;
+                const ScreenPoint centre = camera.WorldToScreen(world.position);
+                const std::string name = where + ": " + o.name();
+                const float shorter = std::min(width, height);
+                if (shorter < kShortestSide)
+                    offenders.push_back(name + " is " + Pixels(width) + " x " + Pixels(height) + " px, " +
+                                        Pixels(kShortestSide - shorter) + " px short of " + Pixels(kShortestSide) +
+                                        " on its shorter side");
+                // A button wholly off the screen (a panel parked out of
+                // sight) cannot be pressed where it is; its size still counts.
+                const float top = centre.y - height / 2;
+                const float bottom = centre.y + height / 2;
+                const bool on_screen = bottom > 0 && top < kTabletHeight && centre.x + width / 2 > 0 &&
+                                       centre.x - width / 2 < kTabletWidth;
+                if (on_screen && bottom > kWristZoneTop)
+                    offenders.push_back(name + " reaches down to " + Pixels(bottom) + " px, " +
+                                        Pixels(bottom - kWristZoneTop) + " px into the bottom 5 % (below " +
+                                        Pixels(kWristZoneTop) + " px)");
+            });
+        return offenders;
+    }
+
+    void ExpectWellSized(const std::string& where) {
+        int checked = 0;
+        const std::vector<std::string> offenders = Offenders(where, checked);
+        EXPECT_GT(checked, 0) << where << ": no button to press";
+        std::string list;
+        for (const std::string& line : offenders) list += "\n  " + line;
+        EXPECT_TRUE(offenders.empty()) << list;
+    }
+
+    CapturedLog log_;
+    MediaCatalogue media_;
+    ControllerRegistry registry_;
+    std::unique_ptr<SceneFileSource> scenes_;
+    std::unique_ptr<HeadlessDriver> driver_;
+    Subscription settings_shared_;
+};
+
+TEST_F(TouchTargetsTest, EverySceneFileHasOnlyLargeButtonsAboveTheWristZone) {
+    const std::vector<std::string> scenes = SceneFileNames("scenes");
+    ASSERT_FALSE(scenes.empty());
+    for (const std::string& scene : scenes) {
+        SCOPED_TRACE(scene);
+        Open(scene);
+        if (HasFatalFailure()) return;
+        Settle();
+        ASSERT_EQ(ActiveScene(), scene) << "the scene left by itself while settling";
+        ExpectWellSized(scene);
+    }
+}
+
+// What opens over a scene only when pressed: a panel's buttons are measured
+// where the panel comes to rest.
+struct Opened {
+    const char* scene;
+    std::vector<const char*> presses;
+    const char* what;
+    const char* shown_button;  // proves it is open
+};
+
+TEST_F(TouchTargetsTest, PanelsAndDialogsHaveOnlyLargeButtonsAboveTheWristZone) {
+    const Opened cases[] = {
+        {"CategoryScene", {"Btn_Settings"}, "settings panel", "Btn_CloseSettings"},
+        {"CategoryScene", {"Btn_Rate"}, "rate-us dialog", "Btn_Review"},
+        {"CategoryScene", {"Btn_Rate", "Btn_Review"}, "grown-ups' check", "Btn_CloseGate"},
+    };
+    for (const Opened& opened : cases) {
+        const std::string where = std::string(opened.scene) + " (" + opened.what + ")";
+        SCOPED_TRACE(where);
+        Open(opened.scene);
+        if (HasFatalFailure()) return;
+        Settle();
+        for (const char* press : opened.presses) {
+            ASSERT_TRUE(driver_->Tap(press)) << press << " could not be pressed";
+            driver_->RunFor(3);
+        }
+        ASSERT_TRUE(Pressable(opened.shown_button)) << "the " << opened.what << " did not open";
+        ExpectWellSized(where);
+    }
+}
+
+// The win popup's next button, on a level the game plays by itself.
+TEST_F(TouchTargetsTest, TheWinPopupOfEveryBoardHasOnlyLargeButtonsAboveTheWristZone) {
+    for (const char* board : {"GameScene_Easy", "GameScene_Normal", "GameScene_Hard"}) {
+        SCOPED_TRACE(board);
+        Open(board);
+        if (HasFatalFailure()) return;
+        Autoplay autoplay(driver_->engine(), AutoplayMode::Perfect, 1, kStartupScene);
+        const double give_up = driver_->now() + 90;
+        while (!Pressable("Btn_Next") && !driver_->engine().clock().Reached(give_up)) {
+            autoplay.BeforeFrame();
+            driver_->Step();
+        }
+        ASSERT_TRUE(Pressable("Btn_Next")) << "no level won in 90 s of play";
+        driver_->RunFor(1.5);  // the popup grows in
+        ASSERT_TRUE(Pressable("Btn_Next")) << "the popup went before it had settled";
+        ExpectWellSized(std::string(board) + " (win popup)");
+    }
+}
+
+}  // namespace
+}  // namespace meadow
