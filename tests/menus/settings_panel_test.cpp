@@ -120,7 +120,7 @@ TEST_F(SettingsPanelTest, TwoPressesOfTheSettingsButtonOpenThePanelOnceWithOneCl
     EXPECT_EQ(Clicks(), std::vector<std::string>{"Ui_17"});
 
     driver_->RunFor(1.0);
-    EXPECT_EQ(Object("SettingsCard").world_position(), (Vec3{0, 0.3f, 0}));
+    EXPECT_EQ(Object("SettingsCard").world_position(), (Vec3{0, -0.45f, 0}));
     EXPECT_EQ(Object("SettingsCard").local_scale(), (Vec3{1, 1, 1}));
 }
 
