@@ -20,34 +20,17 @@ for tool in Xvfb xdotool; do
 done
 [[ -x $binary ]] || { echo "idle_cpu: no game at $binary" >&2; exit 2; }
 
+# shellcheck source=tests/play/virtual_screen.sh
+source "$repo/tests/play/virtual_screen.sh"
 work=$(mktemp -d)
-xvfb_pid=
-game_pid=
 cleanup() {
+  # A gentle stop: the game saves and says goodbye rather than being killed.
   if [[ -n $game_pid ]]; then kill -TERM "$game_pid" 2>/dev/null || true; wait "$game_pid" 2>/dev/null || true; fi
-  if [[ -n $xvfb_pid ]]; then kill -TERM "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+  game_pid=
+  stop_virtual_screen
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-start_xvfb() {
-  local n i
-  for ((n = 90; n < 190; n++)); do
-    [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-    Xvfb ":$n" -screen 0 1080x1920x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    display=$n
-    for ((i = 0; i < 100; i++)); do
-      kill -0 "$xvfb_pid" 2>/dev/null || break
-      DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
-      sleep 0.1
-    done
-    kill -TERM "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-    xvfb_pid=
-  done
-  return 1
-}
 
 # User plus system time of the whole process (every thread), in clock ticks.
 # The fields are counted after the command name, which may hold spaces.

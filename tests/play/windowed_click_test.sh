@@ -19,12 +19,11 @@ for tool in Xvfb xdotool python3; do
   fi
 done
 
+# shellcheck source=tests/play/virtual_screen.sh
+source "$(dirname "${BASH_SOURCE[0]}")/virtual_screen.sh"
 work=$(mktemp -d)
-xvfb_pid=
-game_pid=
 cleanup() {
-  if [[ -n $game_pid ]]; then kill -KILL "$game_pid" 2>/dev/null || true; fi
-  if [[ -n $xvfb_pid ]]; then kill -TERM "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+  stop_virtual_screen
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -36,51 +35,6 @@ fail() {
     cat "$work/game.log" >&2
   fi
   exit 1
-}
-
-# Waits up to $1 tenths of a second for the command after it to succeed.
-wait_for() {
-  local tenths=$1
-  shift
-  local i status
-  for ((i = 0; i < tenths; i++)); do
-    status=0
-    "$@" || status=$?
-    [[ $status -eq 0 ]] && return 0
-    [[ $status -eq 2 ]] && return 1  # will never succeed
-    sleep 0.1
-  done
-  return 1
-}
-
-# True once the game's log holds the line; false at once if the game has
-# ended without it.
-log_has() {
-  grep -qF -- "$1" "$work/game.log" 2>/dev/null && return 0
-  if [[ -n $game_pid ]] && ! kill -0 "$game_pid" 2>/dev/null; then return 2; fi
-  return 1
-}
-# True once the screen answers; false at once if Xvfb has died meanwhile.
-screen_ready() {
-  kill -0 "$xvfb_pid" 2>/dev/null || return 2
-  DISPLAY=":$display" xdotool getdisplaygeometry >/dev/null 2>&1
-}
-
-# A display number nobody holds; if another run takes it first, Xvfb fails
-# and the next number is tried.
-start_xvfb() {
-  local n
-  for ((n = 90; n < 190; n++)); do
-    [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-    Xvfb ":$n" -screen 0 1080x1920x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    display=$n
-    if wait_for 100 screen_ready; then return 0; fi
-    kill -TERM "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-    xvfb_pid=
-  done
-  return 1
 }
 
 [[ -f $scene_file ]] || fail "no demo scene at $scene_file"
