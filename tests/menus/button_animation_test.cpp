@@ -12,6 +12,7 @@
 #include "platform/headless/headless_driver.h"
 #include "platform/loader/media_catalogue.h"
 #include "platform/loader/scene_file_source.h"
+#include "support/menu_scene_source.h"
 #include "state/asset_catalogue.h"
 #include "state/config.h"
 
@@ -22,38 +23,9 @@ namespace {
 // that leaves the interface source behind as the start-up scene does.
 class DifficultyScreenTest : public ::testing::Test {
 protected:
-    class Source : public SceneSource {
-    public:
-        Source(const MediaCatalogue& media, const ControllerRegistry& registry, Log& log)
-            : files_("scenes", media, registry, log) {}
-        bool Build(const std::string& name, SceneBuilder& builder, std::string& error) override {
-            if (name != "Boot") return files_.Build(name, builder, error);
-            builder.AddAudioSource(builder.AddObject("AudioSource"));
-            return true;
-        }
-
-    private:
-        SceneFileSource files_;
-    };
-
     DifficultyScreenTest() {
-        for (const char* level : {"easy", "normal", "hard"}) {
-            const std::string id = std::string("ui/diff_") + level;
-            media_.AddPicture(id, {level, "", 5.5f, 1.6f});
-            media_.AddPicture(id + "_on", {level, "", 5.5f, 1.6f});
-        }
-        media_.AddPicture("ui/bg_menu", {"bg_menu", "", 7.5f, 13.4f});
-        media_.AddPicture("ui/btn_go", {"btn_go", "", 3.f, 1.2f});
-        // The settings panel, the rate-us dialog and the grown-ups' check.
-        for (const char* id : {"ui/btn_settings", "ui/btn_rate", "ui/btn_close", "ui/btn_quit", "ui/btn_music_on",
-                               "ui/btn_music_off", "ui/btn_sound_on", "ui/btn_sound_off"})
-            media_.AddPicture(id, {id, "", 1.4f, 1.4f});
-        media_.AddPicture("ui/btn_yes", {"btn_yes", "", 2.2f, 1.0f});
-        media_.AddPicture("ui/btn_no", {"btn_no", "", 2.2f, 1.0f});
-        media_.AddPicture("ui/panel_backdrop", {"panel_backdrop", "", 7.5f, 13.4f});
-        media_.AddPicture("ui/settings_panel", {"settings_panel", "", 5.5f, 6.0f});
-        media_.AddPicture("ui/rateus_panel", {"rateus_panel", "", 6.0f, 4.5f});
-        media_.AddPicture("ui/level_badge", {"level_badge", "", 2.6f, 0.9f});
+        media_ = testing::GeneratedMedia(log_.log());
+        source_.Add("Boot", [](SceneBuilder& b) { b.AddAudioSource(b.AddObject("AudioSource")); });
         RegisterNavigation(registry_);
         RegisterMenus(registry_);
         driver_ = std::make_unique<HeadlessDriver>(source_, registry_);
@@ -91,7 +63,7 @@ protected:
     MediaCatalogue media_;
     ControllerRegistry registry_;
     CapturedLog log_;
-    Source source_{media_, registry_, log_.log()};
+    testing::MenuSceneSource source_{media_, registry_, log_.log()};
     std::unique_ptr<HeadlessDriver> driver_;
 };
 

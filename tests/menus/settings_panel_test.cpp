@@ -18,6 +18,7 @@
 #include "platform/headless/headless_driver.h"
 #include "platform/loader/media_catalogue.h"
 #include "platform/loader/scene_file_source.h"
+#include "support/menu_scene_source.h"
 #include "state/asset_catalogue.h"
 #include "state/config.h"
 
@@ -28,27 +29,14 @@ ClipRef Clip(std::string name) { return std::make_shared<AudioClip>(AudioClip{st
 
 class SettingsPanelTest : public ::testing::Test {
 protected:
-    // "Boot" leaves the three audio objects behind at their start-up
-    // volumes, as the start-up scene does.
-    class Source : public SceneSource {
-    public:
-        Source(const MediaCatalogue& media, const ControllerRegistry& registry, Log& log)
-            : files_("scenes", media, registry, log) {}
-        bool Build(const std::string& name, SceneBuilder& b, std::string& error) override {
-            if (name != "Boot") return files_.Build(name, b, error);
+    SettingsPanelTest() {
+        media_ = testing::GeneratedMedia(log_.log());
+        // The audio objects at their start-up volumes, as the start-up scene leaves them.
+        source_.Add("Boot", [](SceneBuilder& b) {
             b.AddAudioSource(b.AddObject("AudioSource"));
             b.AddAudioSource(b.AddObject("BgMusic")).set_volume(0.2f);
             b.AddAudioSource(b.AddObject("ObjectAudio")).set_volume(1.0f);
-            return true;
-        }
-
-    private:
-        SceneFileSource files_;
-    };
-
-    SettingsPanelTest() {
-        std::string error;
-        if (auto media = MediaCatalogue::FromManifestFile("media/media.json", log_.log(), error)) media_ = *media;
+        });
         RegisterNavigation(registry_);
         RegisterMenus(registry_);
     }
@@ -100,7 +88,7 @@ protected:
     MediaCatalogue media_;
     ControllerRegistry registry_;
     CapturedLog log_;
-    Source source_{media_, registry_, log_.log()};
+    testing::MenuSceneSource source_{media_, registry_, log_.log()};
     std::unique_ptr<HeadlessDriver> driver_;
 };
 

@@ -22,6 +22,7 @@
 #include "platform/headless/headless_driver.h"
 #include "platform/loader/media_catalogue.h"
 #include "platform/loader/scene_file_source.h"
+#include "support/menu_scene_source.h"
 #include "state/asset_catalogue.h"
 #include "state/config.h"
 #include "state/game_settings.h"
@@ -36,33 +37,18 @@ ClipRef Clip(std::string name) { return std::make_shared<AudioClip>(AudioClip{st
 
 class RateUsTest : public ::testing::Test {
 protected:
-    // "Boot" leaves the audio objects behind, as the start-up scene does;
-    // "Plain" is a screen with a navigation controller and nothing else.
-    class Source : public SceneSource {
-    public:
-        Source(const MediaCatalogue& media, const ControllerRegistry& registry, Log& log)
-            : files_("scenes", media, registry, log) {}
-        bool Build(const std::string& name, SceneBuilder& b, std::string& error) override {
-            if (name == "Boot") {
-                b.AddAudioSource(b.AddObject("AudioSource"));
-                b.AddAudioSource(b.AddObject("BgMusic")).set_volume(0.2f);
-                b.AddAudioSource(b.AddObject("ObjectAudio")).set_volume(1.0f);
-                return true;
-            }
-            if (name == "Plain") {
-                b.AddController<MenuController>(b.AddObject("Menu"), "MenuController");
-                return true;
-            }
-            return files_.Build(name, b, error);
-        }
-
-    private:
-        SceneFileSource files_;
-    };
-
     RateUsTest() {
-        std::string error;
-        if (auto media = MediaCatalogue::FromManifestFile("media/media.json", log_.log(), error)) media_ = *media;
+        media_ = testing::GeneratedMedia(log_.log());
+        // The audio objects at their start-up volumes, as the start-up scene leaves them.
+        source_.Add("Boot", [](SceneBuilder& b) {
+            b.AddAudioSource(b.AddObject("AudioSource"));
+            b.AddAudioSource(b.AddObject("BgMusic")).set_volume(0.2f);
+            b.AddAudioSource(b.AddObject("ObjectAudio")).set_volume(1.0f);
+        });
+        // A screen with a navigation controller and nothing else.
+        source_.Add("Plain", [](SceneBuilder& b) {
+            b.AddController<MenuController>(b.AddObject("Menu"), "MenuController");
+        });
         RegisterNavigation(registry_);
         RegisterMenus(registry_);
     }
@@ -141,7 +127,7 @@ protected:
     MediaCatalogue media_;
     ControllerRegistry registry_;
     CapturedLog log_;
-    Source source_{media_, registry_, log_.log()};
+    testing::MenuSceneSource source_{media_, registry_, log_.log()};
     std::vector<std::string> opened_;
     std::unique_ptr<HeadlessDriver> driver_;
     Subscription shared_;
