@@ -1,15 +1,20 @@
-// Engine costs per frame: sequences, tweens, hit tests and a scene load.
+// The engine's own costs per frame: timed sequences, tweens, and the fade's
+// drawing pass.
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
 
+#include "game_world.h"
+#include "navigation/fader.h"
 #include "platform/app/log.h"
 #include "platform/headless/headless_driver.h"
+#include "platform/headless/recording_renderer.h"
 #include "platform/scene/controller_registry.h"
 #include "platform/scene/scene_builder.h"
 #include "platform/scene/scene_object.h"
+#include "platform/sdl/software_canvas.h"
 #include "platform/sequence/scheduler.h"
 #include "platform/tween/tween_engine.h"
 
@@ -59,45 +64,46 @@ void BM_AdvanceTweens(benchmark::State& state) {
 }
 BENCHMARK(BM_AdvanceTweens)->Arg(1000);
 
-// A board-sized scene: 16 cards with covers, labels and a popup.
-void BuildBoard(SceneBuilder& b) {
-    for (int i = 0; i < 16; ++i) {
-        SceneObject& card = b.AddObject("card" + std::to_string(i));
-        card.set_local_position({static_cast<float>(i % 4) - 1.5f, static_cast<float>(i / 4) - 1.5f, 0});
-        card.image = Image{};
-        card.button = Button{};
-        SceneObject& cover = b.AddObject("cover", &card);
-        cover.image = Image{};
+// The cover of a scene change at half strength, drawn over the whole
+// screen: written down by the recording renderer (the engine's part), or
+// drawn by the software renderer into a 540 x 960 frame (what the window
+// pays where there is no graphics device; a fade changes every pixel, so the
+// whole frame is drawn).
+void BM_FadeDrawingPass(benchmark::State& state, bool software) {
+    bench::GameWorld world;
+    std::unique_ptr<SoftwareCanvas> canvas;
+    if (software) {
+        std::string error;
+        canvas = SoftwareCanvas::Create(540, 960, world.paths().font, world.log(), error);
+        if (!canvas) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
     }
-    SceneObject& label = b.AddObject("LevelNum");
-    label.text = TextLabel{};
-    label.text->text = "Level 1";
-}
-
-void BM_LoadBoardScene(benchmark::State& state) {
+    RecordingRenderer recording;
+    Renderer& renderer = canvas ? canvas->renderer() : recording;
     ScriptedSceneSource scenes;
     ControllerRegistry registry;
-    scenes.Add("Board", BuildBoard);
-    HeadlessDriver driver(scenes, registry);
-    for (auto _ : state) driver.Load("Board");
-}
-BENCHMARK(BM_LoadBoardScene);
-
-// One whole frame of the board while all 16 cards animate.
-void BM_BoardFrameWhileCardsTurn(benchmark::State& state) {
-    ScriptedSceneSource scenes;
-    ControllerRegistry registry;
-    scenes.Add("Board", BuildBoard);
-    HeadlessDriver driver(scenes, registry);
-    driver.Load("Board");
-    std::vector<SceneObject*> cards;
-    for (int i = 0; i < 16; ++i) cards.push_back(driver.Find("card" + std::to_string(i)));
+    Fader* fader = nullptr;
+    scenes.Add("Fade", [&](SceneBuilder& b) {
+        fader = &b.AddController<Fader>(b.AddObject("Fader"), "Fader");
+    });
+    HeadlessDriver driver(scenes, registry, {.renderer = &renderer, .log = &world.log()});
+    driver.Load("Fade");
+    fader->fadeColor = {0, 0, 0, 1};
+    fader->alpha = 0.5f;
+    fader->fadeDamp = 0;  // it stays at half strength
+    fader->start = true;
+    const Camera& camera = driver.engine().camera();
     for (auto _ : state) {
-        for (SceneObject* card : cards) driver.engine().tweens().ScaleTo(*card, {0.1f, 1, 1}, {.duration = 0.2});
-        driver.Step();
+        renderer.set_tint(kWhite);
+        renderer.BeginFrame(camera);
+        fader->OnDrawPass(renderer);
+        renderer.EndFrame();
     }
 }
-BENCHMARK(BM_BoardFrameWhileCardsTurn);
+BENCHMARK_CAPTURE(BM_FadeDrawingPass, recorded, false);
+BENCHMARK_CAPTURE(BM_FadeDrawingPass, software_540x960, true)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace meadow

@@ -15,6 +15,9 @@ MEADOW_DEBIAN_PACKAGES=(
   libgmock-dev
   libbenchmark-dev
   nlohmann-json3-dev
+  # Fuzzing the scene and progress readers with libFuzzer
+  clang
+  libclang-rt-14-dev
   # Window, images, text and sound
   libsdl2-dev
   libsdl2-image-dev

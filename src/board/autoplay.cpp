@@ -25,6 +25,15 @@ bool Contains(const std::vector<SceneObject*>& objects, const SceneObject* objec
     return std::find(objects.begin(), objects.end(), object) != objects.end();
 }
 
+// The presses that take a child away from its play: home from a board,
+// back from the egg, and quit.
+bool IsWayOut(const SceneObject& object) {
+    static constexpr std::string_view kWaysOut[] = {"MenuController.LoadPreviousScene", "MenuController.CloseApp"};
+    if (object.name() == "Btn_Home") return true;
+    return object.button &&
+           std::find(std::begin(kWaysOut), std::end(kWaysOut), object.button->command_name) != std::end(kWaysOut);
+}
+
 SceneObject* Named(const std::vector<SceneObject*>& objects, std::string_view name) {
     for (SceneObject* object : objects)
         if (object->name() == name) return object;
@@ -54,15 +63,21 @@ void Autoplay::OnSceneLoaded() {
     card_tap_queued_ = false;
     cards_turned_ = false;
     next_tap_at_ = engine_.clock().now() + NextPause();
+    // Random looks a while longer at a new screen, now and then long enough
+    // for its last buttons to have flown in.
+    if (mode_ == AutoplayMode::Random) next_tap_at_ += kNewScreenLook * dice_.Range(kPauseSteps + 1) / kPauseSteps;
 }
 
 void Autoplay::BeforeFrame() {
     ConfirmLastTap();
-    // The objects on screen are about to go, or a fade is taking the child
-    // elsewhere already: a player waits for the next screen.
-    if (engine_.scenes().has_pending_load() || engine_.scenes().Find("Fader")) return;
-    // The surprise egg: tapped three times like a child would, in either mode.
-    if (mode_ == AutoplayMode::Perfect && AutoplayBonus(engine_, next_bonus_tap_at_)) return;
+    // The objects on screen are about to go: the next screen is a frame away.
+    if (engine_.scenes().has_pending_load()) return;
+    if (mode_ == AutoplayMode::Perfect) {
+        // A fade is taking the child elsewhere already: a calm player waits.
+        if (engine_.scenes().Find("Fader")) return;
+        // The surprise egg: tapped three times like a child would.
+        if (AutoplayBonus(engine_, next_bonus_tap_at_)) return;
+    }
 
     std::vector<SceneObject*> tappable;
     std::vector<SceneObject*> cards;
@@ -120,9 +135,15 @@ const std::string* Autoplay::KnownFace(const SceneObject& card) const {
 
 SceneObject* Autoplay::ChooseTarget(const std::vector<SceneObject*>& tappable,
                                     const std::vector<SceneObject*>& cards) {
+    if (mode_ == AutoplayMode::Random) {
+        SceneObject* target = PickLikeAChild(tappable);
+        // It chose to wait: a child's pause before it looks again.
+        if (!target && !tappable.empty()) next_tap_at_ = engine_.clock().now() + NextPause();
+        return target;
+    }
     if (engine_.scenes().active_scene_name() == startup_scene_) return Named(tappable, "Btn_Play");
     if (!cards.empty()) return ChooseOnBoard(tappable);
-    return mode_ == AutoplayMode::Random ? PickAny(tappable) : nullptr;
+    return nullptr;
 }
 
 SceneObject* Autoplay::ChooseOnBoard(const std::vector<SceneObject*>& tappable) {
@@ -142,11 +163,9 @@ SceneObject* Autoplay::ChooseOnBoard(const std::vector<SceneObject*>& tappable) 
         // would cover the matched cards too.
         const bool looked_long_enough =
             all_known_since_ >= 0 && engine_.clock().Reached(all_known_since_ + kPreviewLook);
-        if (mode_ == AutoplayMode::Perfect && !cards_turned_ && looked_long_enough)
-            return Named(tappable, "Btn_Start");
+        if (!cards_turned_ && looked_long_enough) return Named(tappable, "Btn_Start");
         return nullptr;
     }
-    if (mode_ == AutoplayMode::Random) return PickAny(tappable);
     // A first card that is covered and clickable again is no longer turned.
     if (first_card_ && Contains(covered, first_card_.get())) first_card_ = {};
     return ChooseCard(covered);
@@ -178,14 +197,39 @@ SceneObject* Autoplay::PickAny(const std::vector<SceneObject*>& objects) {
     return objects[static_cast<std::size_t>(dice_.Range(static_cast<int>(objects.size())))];
 }
 
+int Autoplay::Appeal(const SceneObject& object) const {
+    if (IsWayOut(object)) return 1;
+    return tried_.contains(object.name()) ? kWayOutOdds : kWayOutOdds * kCuriosity;
+}
+
+SceneObject* Autoplay::PickLikeAChild(const std::vector<SceneObject*>& objects) {
+    int total = 0;
+    for (SceneObject* object : objects) total += Appeal(*object);
+    // Nothing but a way out to press (a board's cards still flying in): a
+    // child mostly waits to see what comes, and leaves only now and then.
+    const bool only_ways_out =
+        std::all_of(objects.begin(), objects.end(), [](const SceneObject* o) { return IsWayOut(*o); });
+    if (only_ways_out) total += kWayOutOdds - 1;
+    int roll = dice_.Range(total);
+    for (SceneObject* object : objects) {
+        roll -= Appeal(*object);
+        if (roll < 0) return object;
+    }
+    return nullptr;
+}
+
 void Autoplay::Tap(SceneObject& target) {
     engine_.QueueTap(engine_.camera().WorldToScreen(target.world_position()));
     if (IsCard(target)) {
         queued_card_ = target.ref();
         card_tap_queued_ = true;
     }
+    tried_.insert(target.name());
     const double now = engine_.clock().now();
-    next_tap_at_ = now + NextPause();
+    // Now and then a child presses again at once, before the screen has
+    // answered the first press.
+    const bool eager = mode_ == AutoplayMode::Random && dice_.Range(kEagerOdds) == 0;
+    next_tap_at_ = now + (eager ? kEagerPause : NextPause());
     char at[32];
     std::snprintf(at, sizeof at, "%.3f s", now);
     engine_.log().Debug("autoplay taps \"" + target.name() + "\" at " + at);

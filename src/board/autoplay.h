@@ -7,19 +7,29 @@
 //    one card of an unknown pair its partner when that face is known. It
 //    never taps a card that already shows its face. Once it has seen every
 //    face of the preview for a moment it presses "Btn_Start" rather than
-//    wait out the whole preview.
-//  - random: presses any shown, enabled button.
-// Both press "Btn_Play" on the start-up scene, wait while a board shows its
-// preview or its win popup (the board moves on by itself), and tap only
-// what a child could: active, shown, enabled and not covered. On a scene
-// that is neither the start-up scene nor a board, perfect waits and random
-// presses anything.
+//    wait out the whole preview. It presses "Btn_Play" on the start-up
+//    scene and taps the egg of the bonus scene; it waits while a board
+//    shows its win popup (the board moves on by itself), while a fade
+//    changes the screen, and on any other scene.
+//  - random: a child let loose on the game. It presses any button it can
+//    see on every scene, whatever the game is doing: cards, the preview's
+//    start, home and the win card's next on a board, the egg, the menus,
+//    the settings panel and its switches, rate-us and the grown-ups'
+//    numbers, even while a fade is changing the screen. The ways out of play
+//    (a board's home, the egg's back, quit) come up a quarter as often as
+//    any other button, so it gets deep into the boards and opens eggs as
+//    well as leaving them; with nothing but a way out on the screen it
+//    mostly waits. Like a child it is curious: a button it has never
+//    pressed comes up more often than one it knows. It looks a little
+//    longer at a new screen, and now and then presses again at once.
+// Both tap only what a child could: active, shown, enabled and not covered.
 //
 // The pauses and choices come from the autoplay's own dice, seeded from the
 // game's seed, so one seed replays a run exactly; the game's own dice are
 // left alone, so the deal is the same with and without autoplay.
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,10 +48,20 @@ public:
     // Game time between two taps, as a small child takes it.
     static constexpr double kShortestPause = 0.6;
     static constexpr double kLongestPause = 1.1;
+    // Random follows one tap in this many with another this soon.
+    static constexpr int kEagerOdds = 6;
+    static constexpr double kEagerPause = 0.2;
+    // At most this much longer random looks at a screen that has just come.
+    static constexpr double kNewScreenLook = 2.0;
     // How long perfect looks at the whole preview before it presses start.
     static constexpr double kPreviewLook = 2.0;
     // The button command that makes an object a card of the board.
     static constexpr const char* kCardCommand = "GameController.OnButtonClick";
+    // Random presses a way out once for every this many presses of any one
+    // other button it could choose, and a button it has never pressed in
+    // this run this many times more often again.
+    static constexpr int kWayOutOdds = 4;
+    static constexpr int kCuriosity = 3;
 
     // `mode` is Perfect or Random. The engine must outlive the autoplay.
     Autoplay(Engine& engine, AutoplayMode mode, std::uint64_t seed, std::string startup_scene);
@@ -66,6 +86,8 @@ private:
     SceneObject* ChooseOnBoard(const std::vector<SceneObject*>& tappable);
     SceneObject* ChooseCard(const std::vector<SceneObject*>& covered);
     SceneObject* PickAny(const std::vector<SceneObject*>& objects);
+    SceneObject* PickLikeAChild(const std::vector<SceneObject*>& objects);
+    int Appeal(const SceneObject& object) const;
     const std::string* KnownFace(const SceneObject& card) const;
     void Tap(SceneObject& target);
     double NextPause();
@@ -87,6 +109,8 @@ private:
     bool card_tap_queued_ = false;
     // A card of this board has been turned: play has begun.
     bool cards_turned_ = false;
+    // The names of the buttons random has pressed in this run.
+    std::set<std::string> tried_;
 };
 
 }  // namespace meadow

@@ -3,6 +3,7 @@
 
 #include "board/game_controller.h"
 
+#include "navigation/initiate.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/scene_object.h"
@@ -84,7 +85,9 @@ Sequence GameController::CheckLevelWon() {
     co_await Wait{3};
 
     SceneManager& scenes = engine().scenes();
-    // A press of the popup's next button has already sent the child on.
+    // A press of the popup's next button, or of home, has already sent the
+    // child on: the board does not move on by itself as well.
+    if (Initiate::Underway(engine())) co_return;
     if (!Config::NextClicked && Config::CoinsCount < kBonusPrice) scenes.RequestLoad(scenes.active_scene_name());
     if (Config::CoinsCount >= kBonusPrice) StartSequence(LoadbonusScene());
 }
@@ -120,7 +123,9 @@ Sequence GameController::LoadbonusScene() {
     // A press of the next button has already paid for the child's way on and
     // is fading there; going to the bonus scene as well would take 100 coins
     // twice.
-    if (Config::NextClicked) co_return;
+    // A press of home on the way is taking the child elsewhere: the coins
+    // stay for the next won board.
+    if (Config::NextClicked || Initiate::Underway(engine())) co_return;
     SceneManager& scenes = engine().scenes();
     Config::PreviousScene = scenes.active_scene_name();
     scenes.RequestLoad("BonusScene");

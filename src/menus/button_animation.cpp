@@ -29,6 +29,10 @@ void ButtonAnimation::Start() {
     StartSequence(ButtonAnim());
 }
 
+// A press of the gear as the screen fades away would otherwise leave the
+// flag set over the next screens, and the panel could never open again.
+void ButtonAnimation::OnDestroy() { Config::SettingsOpen = false; }
+
 Image* ButtonAnimation::Highlight(std::size_t index) {
     SceneObject* button = index < LevelButtons.size() ? LevelButtons[index] : nullptr;
     if (!button || !button->image) {

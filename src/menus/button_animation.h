@@ -28,6 +28,8 @@ public:
     static inline SharedBank& UiSounds = AssetCatalogue::UiSounds;
 
     void Start() override;
+    // The panel goes with its screen: whatever it was doing, it is closed.
+    void OnDestroy() override;
 
     // Lights exactly the highlight of the difficulty now chosen.
     void SetColor();

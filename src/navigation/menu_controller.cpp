@@ -55,12 +55,18 @@ void MenuController::Start() {
 
 void MenuController::OnDestroy() { quit_.Reset(); }
 
+// A press of a way to another screen while the screen is already changing
+// is let go: the child is on the way somewhere, and a second press must not
+// choose, pay or fade again.
+
 void MenuController::LoadCatagoryScene() {
+    if (Initiate::Underway(engine())) return;
     PlayByName(UiSounds, "Ui_17", audioSource);
     Initiate::Fade(engine(), kCategoryScene, kBlack, kQuickDamp);
 }
 
 void MenuController::LoadOMenu() {
+    if (Initiate::Underway(engine())) return;
     PlayByName(UiSounds, "Ui_2", audioSource);
     Initiate::Fade(engine(), kObjectsMenu, kBlack, kQuickDamp);
 }
@@ -96,6 +102,7 @@ void MenuController::ChooseDifficulty(SceneObject* Btn, const char* scene, bool 
 }
 
 void MenuController::LoadSceneWithSprites(SceneObject* NameObject) {
+    if (Initiate::Underway(engine())) return;
     SelectByNameAndPlay(UiSounds, "Ui_17", audioSource);
     if (!NameObject) {
         engine().log().Error("category button passed no object; staying on this screen");
@@ -110,6 +117,7 @@ void MenuController::LoadSceneWithSprites(SceneObject* NameObject) {
 // of its own after this press has already paid for one: a child's coins are
 // spent once per press, never twice.
 void MenuController::ReloadScene() {
+    if (Initiate::Underway(engine())) return;
     Config::NextClicked = true;
     PlayByName(UiSounds, "b_18", audioSource);
     const std::string& current = engine().scenes().active_scene_name();
@@ -123,6 +131,7 @@ void MenuController::ReloadScene() {
 }
 
 void MenuController::LoadPreviousScene() {
+    if (Initiate::Underway(engine())) return;
     Config::backfrombonus = true;
     std::string target = Config::PreviousScene;
     if (target.empty()) {
@@ -222,8 +231,7 @@ Sequence MenuController::QuitApp() {
 
 void MenuController::PlayGameSceneAudio() { SelectByNameAndPlay(UiSounds, "Ui_11", audioSource); }
 
-void MenuController::SaveData() {
-    if (!::meadow::SaveData(engine().store())) engine().log().Warning("progress could not be saved");
-}
+// The store says itself, once, why a save failed.
+void MenuController::SaveData() { ::meadow::SaveData(engine().store()); }
 
 }  // namespace meadow

@@ -5,7 +5,8 @@
 // child can leave holds one, and it saves the progress as the game quits.
 // On the difficulty screen it also runs the rate-us dialog; the store page
 // opens only through the grown-ups' check, and quitting sits in the
-// settings panel, out of a child's casual reach.
+// settings panel, out of a child's casual reach. A press that would leave
+// the screen while it is changing already does nothing.
 
 #include <cstddef>
 #include <string>

@@ -1,5 +1,6 @@
 #include "state/initialising_script.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/audio/audio_source.h"
@@ -23,17 +24,41 @@ void InitialisingScript::Start() {
 
     // The object carrying the object-name source, then the interface and
     // music objects, in that order.
+    std::vector<SceneObject*> carriers;
     if (ObjectAudioSource)
         for (SceneObject* root : scenes.roots())
             VisitTree(*root, [&](SceneObject& o) {
-                if (o.audio() == ObjectAudioSource) scenes.MakePersistent(o);
+                if (o.audio() == ObjectAudioSource) carriers.push_back(&o);
             });
-    if (AudioObject) scenes.MakePersistent(*AudioObject);
-    if (BgMusic) scenes.MakePersistent(*BgMusic);
+    if (AudioObject) carriers.push_back(AudioObject);
+    if (BgMusic) carriers.push_back(BgMusic);
+    for (SceneObject* carrier : carriers) KeepOnce(*carrier);
+    // From here on the kept ones, should this scene's copies have gone.
+    AudioObject = scenes.Find("AudioSource");
+    audioSource = AudioObject ? AudioObject->audio() : nullptr;
+    BgMusic = scenes.Find("BgMusic");
 
     StartSequence(AnimateObjecs());
     PublishCatalogue();
     LoadStoredProgress(engine().store());
+}
+
+// Should the start-up scene come again, the objects kept the first time
+// stay: they carry the music that is playing and the switches' volumes, and
+// a second set would pile up with every visit. This scene's copy goes
+// before it can play.
+void InitialisingScript::KeepOnce(SceneObject& carrier) {
+    SceneManager& scenes = engine().scenes();
+    if (scenes.IsPersistent(carrier)) return;
+    const auto roots = scenes.roots();
+    const bool kept_already = std::any_of(roots.begin(), roots.end(), [&](SceneObject* root) {
+        return root->name() == carrier.name() && scenes.IsPersistent(*root);
+    });
+    if (kept_already) {
+        scenes.Destroy(carrier);
+    } else {
+        scenes.MakePersistent(carrier);
+    }
 }
 
 Sequence InitialisingScript::AnimateObjecs() {

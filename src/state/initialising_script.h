@@ -1,6 +1,6 @@
 #pragma once
 // The start-up scene's controller: keeps the three audio objects alive for
-// the whole run, publishes the asset catalogue, loads the stored progress
+// the whole run (once, however often the scene comes), publishes the asset catalogue, loads the stored progress
 // and springs the title artwork in. It never changes scene itself.
 
 #include <vector>
@@ -28,6 +28,7 @@ public:
 private:
     Sequence AnimateObjecs();
     void PublishCatalogue();
+    void KeepOnce(SceneObject& carrier);
 
     SceneObject* AudioObject = nullptr;
     SceneObject* BgMusic = nullptr;

@@ -4,11 +4,11 @@
 
 namespace meadow {
 
-void LoadStoredProgress(const SettingsStore& store) {
-    Config::CoinsCount = store.GetInt(kCoinsKey, 0);
-    Config::EasylevelCount = store.GetInt(kEasyLevelKey, 1);
-    Config::NormallevelCount = store.GetInt(kNormalLevelKey, 1);
-    Config::HardlevelCount = store.GetInt(kHardLevelKey, 1);
+void LoadStoredProgress(SettingsStore& store) {
+    Config::CoinsCount = store.GetIntWithin(kCoinsKey, 0, kStoredCoinsRange);
+    Config::EasylevelCount = store.GetIntWithin(kEasyLevelKey, 1, kStoredLevelRange);
+    Config::NormallevelCount = store.GetIntWithin(kNormalLevelKey, 1, kStoredLevelRange);
+    Config::HardlevelCount = store.GetIntWithin(kHardLevelKey, 1, kStoredLevelRange);
 }
 
 bool SaveData(SettingsStore& store) {

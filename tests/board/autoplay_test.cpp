@@ -175,11 +175,65 @@ TEST_F(AutoplayTest, RandomPressesOnlyWhatAChildCouldAndASeedReplaysItExactly) {
     // show as a gap longer than the longest pause.
     for (std::size_t i = 1; i < first.size(); ++i) {
         const double pause = first[i].time - first[i - 1].time;
-        EXPECT_GE(pause, Autoplay::kShortestPause - 1e-9);
+        EXPECT_GE(pause, Autoplay::kEagerPause - 1e-9);
         EXPECT_LE(pause, Autoplay::kLongestPause + Driver().frame_time() + 1e-9);
     }
     EXPECT_EQ(run(11), first);
     EXPECT_NE(run(12), first);
+}
+
+TEST_F(AutoplayTest, RandomCutsThePreviewShortAndTurnsCards) {
+    Autoplay autoplay(engine(), AutoplayMode::Random, 5, "Startup");
+    Driver().Load("Board");
+    Play(autoplay, 20);
+    ASSERT_FALSE(taps.empty());
+    EXPECT_EQ(taps.front().name, "Btn_Start");  // nothing else can be pressed in the preview
+    EXPECT_TRUE(board->started);
+    EXPECT_GT(board->mismatches + board->pairs_found, 2);
+}
+
+TEST_F(AutoplayTest, RandomGoesOnPressingWhileAFadeChangesTheScreen) {
+    scenes.Add("Fading", [](SceneBuilder& b) {
+        b.AddObject("Fader");  // the holder of a running fade's cover
+        testing::AddButton(b, "Duck", {0, 0, 0}, [] {});
+    });
+    Autoplay autoplay(engine(), AutoplayMode::Random, 5, "Startup");
+    Driver().Load("Fading");
+    Play(autoplay, 10);
+    EXPECT_GE(taps.size(), 5u);
+}
+
+// Home is a way out of play; the others are new at first, then known.
+TEST_F(AutoplayTest, RandomTriesNewButtonsFirstAndLeavesSeldom) {
+    scenes.Add("Corner", [](SceneBuilder& b) {
+        testing::AddButton(b, "Btn_Home", {-2, 4, 0}, [] {});
+        for (int i = 0; i < 3; ++i) testing::AddButton(b, "Toy" + std::to_string(i), {-2.f + 2.f * i, 0, 0}, [] {});
+    });
+    Autoplay autoplay(engine(), AutoplayMode::Random, 9, "Startup");
+    Driver().Load("Corner");
+    Play(autoplay, 90);
+    std::map<std::string, int> pressed;
+    std::map<std::string, std::size_t> first;
+    for (std::size_t i = 0; i < taps.size(); ++i) {
+        ++pressed[taps[i].name];
+        first.emplace(taps[i].name, i);
+    }
+    ASSERT_GE(taps.size(), 60u);
+    for (const char* toy : {"Toy0", "Toy1", "Toy2"}) {
+        EXPECT_LT(first[toy], 6u) << toy;
+        EXPECT_GT(pressed[toy], 2 * pressed["Btn_Home"]) << toy;  // four times, give or take
+    }
+    EXPECT_GT(pressed["Btn_Home"], 0);
+}
+
+TEST_F(AutoplayTest, RandomMostlyWaitsWhenOnlyAWayOutIsOnTheScreen) {
+    scenes.Add("Empty", [](SceneBuilder& b) { testing::AddButton(b, "Btn_Home", {-2, 4, 0}, [] {}); });
+    Autoplay autoplay(engine(), AutoplayMode::Random, 9, "Startup");
+    Driver().Load("Empty");
+    Play(autoplay, 60);
+    // A child's pause gives about 70 chances in a minute; it leaves at a few.
+    EXPECT_GT(taps.size(), 3u);
+    EXPECT_LT(taps.size(), 30u);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "board/board_fixture.h"
+#include "navigation/initiate.h"
 
 namespace meadow {
 namespace {
@@ -213,6 +214,33 @@ TEST_F(ScoringTest, TheNextButtonKeepsTheBoardFromMovingOnByItself) {
         if (std::string(c.scene_after) == "GameScene_Easy") {
             EXPECT_TRUE(Object("WinMenu").active_self());
         }
+    }
+}
+
+// A way out pressed on the win card (home): its fade takes the child
+// elsewhere, and the board neither reloads itself nor spends coins on a
+// bonus visit under it.
+TEST_F(ScoringTest, AChangeOfScreenUnderWayKeepsTheBoardFromMovingOnByItself) {
+    const NextButtonCase cases[] = {
+        {0, 3.8, "SomeOtherBoard", 25},    // the reload would come at 4 s
+        {75, 4.5, "SomeOtherBoard", 100},  // the bonus visit at 5 s
+    };
+    for (const NextButtonCase& c : cases) {
+        SCOPED_TRACE("pressed after " + std::to_string(c.pressed_after) + " s");
+        Relaunch();
+        Config::CoinsCount = c.coins_before;
+        Open();
+        BeginPlay();
+        const double won = FindEveryPair();
+        StepUntilJustBefore(won + c.pressed_after);
+        int loads = 0;
+        Subscription counting =
+            Driver().engine().scenes().scene_loaded().Subscribe([&](const std::string&) { ++loads; });
+        Initiate::Fade(Driver().engine(), "SomeOtherBoard", kBlack, 2.5f);
+        Driver().RunFor(3);
+        EXPECT_EQ(loads, 1);
+        EXPECT_EQ(Driver().engine().scenes().active_scene_name(), c.scene_after);
+        EXPECT_EQ(Config::CoinsCount, c.coins_after);
     }
 }
 

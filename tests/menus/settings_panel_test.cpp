@@ -112,6 +112,24 @@ TEST_F(SettingsPanelTest, TwoPressesOfTheSettingsButtonOpenThePanelOnceWithOneCl
     EXPECT_EQ(Object("SettingsCard").local_scale(), (Vec3{1, 1, 1}));
 }
 
+// The gear pressed while the screen fades away: the panel goes with its
+// screen, and the next visit finds it closed and opens it at a press.
+TEST_F(SettingsPanelTest, APanelOpenedAsTheScreenLeavesIsClosedOnTheNextVisit) {
+    source_.Add("Objects_Menu", [](SceneBuilder& b) { b.AddObject("Categories"); });
+    ASSERT_TRUE(driver_->Tap("Btn_Go"));
+    ASSERT_TRUE(driver_->Tap("Btn_Settings"));
+    ASSERT_TRUE(Config::SettingsOpen);
+    driver_->RunFor(1.0);
+    ASSERT_EQ(driver_->engine().scenes().active_scene_name(), "Objects_Menu");
+    EXPECT_FALSE(Config::SettingsOpen);
+
+    OpenScreen();
+    OpenPanel();
+    EXPECT_TRUE(Config::SettingsOpen);
+    EXPECT_TRUE(BackdropShown());
+    EXPECT_EQ(Object("SettingsCard").world_position(), (Vec3{0, -0.45f, 0}));
+}
+
 TEST_F(SettingsPanelTest, TheCloseControlOfAClosedPanelDoesNothing) {
     const Vec3 card = Object("SettingsCard").world_position();
     Screen().CloseSettingsMenu(&Object("Settings"));

@@ -94,25 +94,43 @@ TEST_F(FaderTest, LivesThroughOneSceneChangeThenUncoversAndLeavesNothingBehind) 
     EXPECT_TRUE(Driver().recording().fills().empty());
 }
 
-TEST_F(FaderTest, TwoFadesDrawTwoCoversAndBothUncoverAfterOneLoad) {
-    Initiate::Fade(engine(), "There", kBlack, 6.f);
-    Initiate::Fade(engine(), "There", kBlack, 6.f);
+TEST_F(FaderTest, ASecondFadeWhileTheFirstIsOnItsWayDoesNothing) {
+    EXPECT_TRUE(Initiate::Fade(engine(), "There", kBlack, 6.f));
+    EXPECT_TRUE(Initiate::Underway(engine()));
+    Driver().StepFrames(10);
+    EXPECT_FALSE(Initiate::Fade(engine(), "Elsewhere", kBlack, 2.5f));
     Driver().Step();
-    EXPECT_EQ(Driver().recording().fills().size(), 2u);
+    EXPECT_EQ(Driver().recording().fills().size(), 1u);  // one cover
 
-    ASSERT_EQ(PassesUntilLoadAsked(100), 22);
-    Driver().Step();
-    EXPECT_EQ(engine().scenes().active_scene_name(), "There");
-    EXPECT_EQ(FaderCount(), 2);
-    for (SceneObject* root : engine().scenes().roots()) {
-        if (Fader* fader = root->FindController<Fader>()) {
-            EXPECT_TRUE(fader->isFadeIn);
-        }
-    }
-
+    ASSERT_EQ(PassesUntilLoadAsked(100), 12);  // at the first one's pace
+    EXPECT_EQ(engine().scenes().pending_load(), "There");
     Driver().StepFrames(30);
-    EXPECT_EQ(FaderCount(), 0);
     EXPECT_EQ(engine().scenes().active_scene_name(), "There");
+    EXPECT_EQ(FaderCount(), 0);
+    EXPECT_FALSE(Initiate::Underway(engine()));
+}
+
+TEST_F(FaderTest, AFadeAskedWhileTheCoverClearsTurnsItBackForTheNewScene) {
+    Initiate::Fade(engine(), "There", kBlack, 6.f);
+    ASSERT_EQ(PassesUntilLoadAsked(100), 23);
+    Driver().StepFrames(5);  // "There" is showing, the cover clearing
+    ASSERT_EQ(engine().scenes().active_scene_name(), "There");
+    EXPECT_FALSE(Initiate::Underway(engine()));
+    const float clearing = Driver().recording().fills().back().visible().a;
+    ASSERT_GT(clearing, 0.f);
+
+    EXPECT_TRUE(Initiate::Fade(engine(), "Elsewhere", kBlack, 6.f));
+    EXPECT_TRUE(Initiate::Underway(engine()));
+    Driver().Step();
+    EXPECT_EQ(FaderCount(), 1);
+    ASSERT_EQ(Driver().recording().fills().size(), 1u);
+    // It darkens again from where it was, never flashing clear.
+    EXPECT_GE(Driver().recording().fills().back().visible().a, clearing * 0.5f);
+    EXPECT_GT(PassesUntilLoadAsked(100), 0);
+    EXPECT_EQ(engine().scenes().pending_load(), "Elsewhere");
+    Driver().StepFrames(40);
+    EXPECT_EQ(engine().scenes().active_scene_name(), "Elsewhere");
+    EXPECT_EQ(FaderCount(), 0);
 }
 
 TEST_F(FaderTest, ASceneLoadedDuringTheFadeOutRemovesTheFaderAndItsLoad) {

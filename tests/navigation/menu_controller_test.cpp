@@ -204,20 +204,44 @@ TEST_F(NavigationTest, TheNextButtonSpendsAHundredCoinsOnABonusVisitWhenItCan) {
     }
 }
 
-TEST_F(NavigationTest, ASecondNextPressDuringItsOwnFadeRunsAgainOnTheCoinsLeft) {
-    Open("GameScene_Easy");
-    Config::CoinsCount = 150;
-    Menu().ReloadScene();
-    driver_->StepFrames(10);
-    Menu().ReloadScene();
-    EXPECT_EQ(Config::CoinsCount, 50);
-    const std::vector<Fader*> faders = Faders();
-    ASSERT_EQ(faders.size(), 2u);
-    EXPECT_EQ(faders[0]->fadeScene, "BonusScene");
-    EXPECT_EQ(faders[1]->fadeScene, "GameScene_Easy");
-    RunUntilShown("BonusScene");  // the first cover is full first and wins
-    EXPECT_EQ(Config::CoinsCount, 50);
-    EXPECT_EQ(Config::PreviousScene, "GameScene_Easy");
+// A child presses again, or presses another way out, before the screen has
+// changed: the change under way goes on alone, paying and choosing once.
+TEST_F(NavigationTest, APressThatWouldLeaveWhileTheScreenIsChangingDoesNothing) {
+    using Press = std::function<void(MenuController&, HeadlessDriver&)>;
+    const Press next = [](MenuController& m, HeadlessDriver&) { m.ReloadScene(); };
+    const Press home = [](MenuController& m, HeadlessDriver&) { m.LoadOMenu(); };
+    const Press back = [](MenuController& m, HeadlessDriver&) { m.LoadCatagoryScene(); };
+    const Press fruits = [](MenuController& m, HeadlessDriver& d) { m.LoadSceneWithSprites(d.Find("5")); };
+    const Press bonus_back = [](MenuController& m, HeadlessDriver&) { m.LoadPreviousScene(); };
+    struct Case {
+        const char* scene;
+        Press first, second;
+        const char* shows;
+        int coins_left;
+    };
+    for (const Case& c : {Case{"GameScene_Easy", next, next, "BonusScene", 150},
+                          Case{"GameScene_Easy", home, next, "Objects_Menu", 250},
+                          Case{"Objects_Menu", fruits, back, "GameScene_Easy", 250},
+                          Case{"BonusScene", bonus_back, bonus_back, "GameScene_Normal", 250}}) {
+        SCOPED_TRACE(std::string(c.scene) + " to " + c.shows);
+        Config::ResetToProcessStart();
+        Config::PreviousScene = "GameScene_Normal";
+        Open(c.scene);
+        Config::CoinsCount = 250;
+        int loads = 0;
+        Subscription counting =
+            driver_->engine().scenes().scene_loaded().Subscribe([&](const std::string&) { ++loads; });
+        c.first(Menu(), *driver_);
+        const std::string sprites = Config::SpriteListName;
+        driver_->StepFrames(10);
+        c.second(Menu(), *driver_);
+        EXPECT_EQ(Faders().size(), 1u);
+        EXPECT_EQ(Config::SpriteListName, sprites);
+        RunUntilShown(c.shows);
+        driver_->RunFor(3);
+        EXPECT_EQ(loads, 1);
+        EXPECT_EQ(Config::CoinsCount, c.coins_left);
+    }
 }
 
 TEST_F(NavigationTest, TheBonusBackButtonReturnsToTheVeryBoardThatSentTheChild) {

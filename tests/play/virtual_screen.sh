@@ -39,12 +39,13 @@ screen_ready() {
 }
 
 # A display number nobody holds; if another run takes it first, Xvfb fails
-# and the next number is tried.
+# and the next number is tried. Arguments are passed on to Xvfb (as in -br,
+# a black screen where no window is).
 start_xvfb() {
   local n
   for ((n = 90; n < 190; n++)); do
     [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-    Xvfb ":$n" -screen 0 1080x1920x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    Xvfb ":$n" -screen 0 1080x1920x24 -nolisten tcp "$@" >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     display=$n
     if wait_for 100 screen_ready; then return 0; fi

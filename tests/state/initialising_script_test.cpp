@@ -55,6 +55,25 @@ TEST_F(InitialisingScriptTest, KeepsTheThreeAudioObjectsExactlyOnceThroughEveryS
     EXPECT_FLOAT_EQ(engine().scenes().Find("BgMusic")->audio()->volume(), 0.2f);
 }
 
+TEST_F(InitialisingScriptTest, AStartupSceneThatComesAgainKeepsTheFirstAudioObjectsAndTheirVolumes) {
+    Driver().Load("Startup");
+    AudioSource* music = engine().scenes().Find("BgMusic")->audio();
+    music->set_volume(0);  // the music switch turned off
+    for (int visit = 0; visit < 3; ++visit) {
+        Driver().Load("Menu");
+        Driver().Load("Startup");
+    }
+    Driver().Load("Menu");
+    for (const char* name : {"AudioSource", "BgMusic", "ObjectAudio"}) {
+        int count = 0;
+        for (SceneObject* root : engine().scenes().roots()) count += root->name() == name;
+        EXPECT_EQ(count, 1) << name;
+    }
+    EXPECT_EQ(engine().scenes().persistent_count(), 3u);
+    EXPECT_EQ(engine().scenes().Find("BgMusic")->audio(), music);
+    EXPECT_EQ(music->volume(), 0);
+}
+
 TEST_F(InitialisingScriptTest, PublishesTheCatalogueAndLoadsTheStoredProgress) {
     Driver().store().SetInt(kCoinsKey, 45);
     Driver().store().SetInt(kNormalLevelKey, 3);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
+#include <ostream>
+
 #include "platform/store/memory_store.h"
 #include "state/config.h"
 
@@ -48,14 +52,38 @@ TEST_F(StoredProgressTest, ASavedRunComesBackAndOnlyTheFourValuesAreKept) {
     EXPECT_EQ(Config::StickerIndex, 0);
 }
 
-TEST_F(StoredProgressTest, StoredValuesAreTakenAsTheyAre) {
-    store.SetInt(kCoinsKey, -20);
-    store.SetInt(kHardLevelKey, 0);
+// A stored value the game cannot use gives the default: the game adds to
+// these counts, and a count near the top of an int would overflow.
+struct StoredValue {
+    const char* key;
+    int stored;
+    std::int32_t* field;
+    int loaded;
+};
+
+void PrintTo(const StoredValue& v, std::ostream* out) { *out << v.key << '=' << v.stored; }
+
+class StoredProgressRangeTest : public StoredProgressTest, public ::testing::WithParamInterface<StoredValue> {};
+
+TEST_P(StoredProgressRangeTest, AValueOutsideItsRangeGivesTheDefault) {
+    store.SetInt(GetParam().key, GetParam().stored);
     LoadStoredProgress(store);
-    EXPECT_EQ(Config::CoinsCount, -20);
-    EXPECT_EQ(Config::HardlevelCount, 0);
-    EXPECT_EQ(Config::EasylevelCount, 1);
+    EXPECT_EQ(*GetParam().field, GetParam().loaded);
+    EXPECT_EQ(store.HasKey(GetParam().key), GetParam().loaded == GetParam().stored);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, StoredProgressRangeTest,
+    ::testing::Values(StoredValue{kCoinsKey, -1, &Config::CoinsCount, 0},
+                      StoredValue{kCoinsKey, 1'000'000, &Config::CoinsCount, 1'000'000},
+                      StoredValue{kCoinsKey, 1'000'001, &Config::CoinsCount, 0},
+                      StoredValue{kCoinsKey, INT_MAX - 5, &Config::CoinsCount, 0},
+                      StoredValue{kEasyLevelKey, 0, &Config::EasylevelCount, 1},
+                      StoredValue{kNormalLevelKey, -3, &Config::NormallevelCount, 1},
+                      StoredValue{kHardLevelKey, 100'000, &Config::HardlevelCount, 100'000},
+                      StoredValue{kHardLevelKey, 100'001, &Config::HardlevelCount, 1},
+                      StoredValue{kEasyLevelKey, INT_MAX, &Config::EasylevelCount, 1},
+                      StoredValue{kNormalLevelKey, INT_MIN, &Config::NormallevelCount, 1}));
 
 }  // namespace
 }  // namespace meadow

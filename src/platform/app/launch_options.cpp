@@ -214,6 +214,11 @@ const std::map<std::string, Valued, std::less<>>& ValuedOptions() {
         {"--data-dir", [](LaunchOptions& o, std::string_view, std::string_view v) { return Folder(o.data_dir, v); }},
         {"--scenes", [](LaunchOptions& o, std::string_view, std::string_view v) { return Folder(o.scenes_dir, v); }},
         {"--media", [](LaunchOptions& o, std::string_view, std::string_view v) { return Folder(o.media_dir, v); }},
+        {"--frame-stats",
+         [](LaunchOptions& o, std::string_view, std::string_view v) -> std::string {
+             o.frame_stats = std::filesystem::path(v);
+             return {};
+         }},
     };
     return options;
 }
@@ -256,6 +261,7 @@ std::string LaunchHelpText() {
            "In a window (the default):\n"
            "  --fullscreen               fill the screen\n"
            "  --window WxH               window size in pixels, each 120..8192 (default 540x960)\n"
+           "  --frame-stats FILE         write each frame's processor and wall time to FILE\n"
            "\n"
            "Without a window, on a virtual clock:\n"
            "  --headless                 run without a window or sound\n"

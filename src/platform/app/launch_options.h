@@ -30,6 +30,9 @@ struct LaunchOptions {
     bool fullscreen = false;
     int window_width = 540;
     int window_height = 960;
+    // Where each frame's processor and wall time go, for the benchmarks;
+    // empty: nowhere.
+    std::filesystem::path frame_stats;
 
     // Headless game: a virtual clock at a fixed frame time, as fast as the
     // machine allows unless paced to the wall clock.

@@ -28,6 +28,10 @@ public:
     using Handler = std::function<void(Args...)>;
 
     [[nodiscard]] Subscription Subscribe(Handler handler) {
+        // A notice sent rarely (the quit, say) would otherwise keep the
+        // remains of every listener that came and went before it: one per
+        // scene visit, for the whole session.
+        DropExpired();
         auto entry = std::make_shared<Entry>(Entry{std::move(handler)});
         entries_.push_back(entry);
         return Subscription(entry);
@@ -40,7 +44,7 @@ public:
         std::vector<std::weak_ptr<Entry>> snapshot = entries_;
         for (auto& weak : snapshot)
             if (auto entry = weak.lock()) entry->handler(args...);
-        std::erase_if(entries_, [](const std::weak_ptr<Entry>& e) { return e.expired(); });
+        DropExpired();
     }
 
     std::size_t listener_count() const {
@@ -53,6 +57,9 @@ private:
     struct Entry {
         Handler handler;
     };
+    void DropExpired() {
+        std::erase_if(entries_, [](const std::weak_ptr<Entry>& e) { return e.expired(); });
+    }
     std::vector<std::weak_ptr<Entry>> entries_;
 };
 

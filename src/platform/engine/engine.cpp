@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/app/app_services.h"
+#include "platform/engine/error_screen.h"
 #include "platform/engine/renderer.h"
 #include "platform/store/settings_store.h"
 
@@ -15,13 +16,17 @@ Engine::Engine(EngineServices services, Camera camera)
       camera_(camera),
       scheduler_(clock_, services.log),
       tweens_(clock_),
-      scenes_(*this, services.scenes, services.log) {}
+      scenes_(*this, services.scenes, services.log) {
+    // A scene that cannot be opened must never leave a child in front of a
+    // blank or frozen screen.
+    scenes_.set_failure_screen(kErrorScreenScene, BuildErrorScreen);
+}
 
 Engine::~Engine() = default;
 
 // The frame. This is the one place that fixes the order of a frame:
 //  1. a pending scene load (built, old scene removed, creation steps,
-//     scene-loaded notice, start steps);
+//     scene-loaded notice, start steps), or the error screen in its place;
 //  2. input: each tap goes to the topmost shown image under it, and runs
 //     that object's button command if the button is enabled; then each key
 //     moves the keyboard focus, and a key that presses the focused button

@@ -15,6 +15,7 @@ HeadlessDriver::HeadlessDriver(SceneSource& scenes, const ControllerRegistry& co
     engine_ = std::make_unique<Engine>(
         EngineServices{log_, mixer_, renderer, *store_, app_, scenes, controllers},
         Camera(options.width, options.height));
+    if (!options.error_screen) engine_->scenes().set_failure_screen({}, {});
 }
 
 HeadlessDriver::~HeadlessDriver() { engine_.reset(); }

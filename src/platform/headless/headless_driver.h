@@ -31,6 +31,10 @@ public:
         Renderer* renderer = nullptr;    // null: the recording renderer
         Log* log = nullptr;              // null: a captured log
         UrlOpener url_opener = {};       // empty: no web page can be shown
+        // A scene that fails to build gives the error screen, as in the
+        // game. Off, the current scene stays, which is what tests of scene
+        // files and controllers look at after a failed load.
+        bool error_screen = false;
     };
 
     HeadlessDriver(SceneSource& scenes, const ControllerRegistry& controllers);

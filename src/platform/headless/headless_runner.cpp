@@ -105,6 +105,7 @@ private:
         o.store = store;
         o.renderer = &renderer;
         o.log = &log;
+        o.error_screen = true;
         return o;
     }
 

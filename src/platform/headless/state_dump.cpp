@@ -151,6 +151,7 @@ bool WriteStateDump(const fs::path& file, Engine& engine, HeadlessMixer* record_
     dump["time"] = engine.clock().now();
     dump["frame"] = engine.frame_count();
     dump["scene"] = engine.scenes().active_scene_name();
+    dump["load_error"] = engine.scenes().last_load_error();
     dump["config"] = config.values_->object;
     dump["buttons"] = ShownButtons(engine);
     dump["audio_objects"] = PersistentAudio(engine);

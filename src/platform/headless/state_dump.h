@@ -2,7 +2,7 @@
 // A state dump: the game at one moment of a headless run, as JSON, for
 // scripts and tests that look at a run from outside.
 //
-//   {"time": 1.52, "frame": 92, "scene": "Demo",
+//   {"time": 1.52, "frame": 92, "scene": "Demo", "load_error": "",
 //    "config": {...the game's own values...},
 //    "buttons": [{"name": "Btn_Play", "enabled": true, "picture": "ui/btn_play",
 //                 "x": 270, "y": 650, "width": 240, "height": 240}],
@@ -10,10 +10,13 @@
 //                       "loop": true, "playing": true}],
 //    "audio_record": [{"time": 1.0, "source": "Btn_Play", "clip": "pop", "volume": 0.8}]}
 //
-// "buttons" lists what a child could press: objects active in the tree with
-// a shown image and a button, with the picture its image shows and its centre
-// and size in window pixels (where a finger would press it). "audio_objects" are the persistent objects
-// carrying an audio source (the voices that outlive a scene).
+// "scene" is "(error screen)" when a scene could not be opened; "load_error"
+// is then the logged line naming its file and object (empty once a scene
+// has loaded). "buttons" lists what a child could press: objects active in
+// the tree with a shown image and a button, with the picture its image shows
+// and its centre and size in window pixels (where a finger would press it).
+// "audio_objects" are the persistent objects carrying an audio source (the
+// voices that outlive a scene).
 
 #include <filesystem>
 #include <memory>

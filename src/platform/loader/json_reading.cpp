@@ -35,6 +35,61 @@ std::string WithoutExceptionTag(std::string_view message) {
     return Printable(message);
 }
 
+// What the plain parser lets through: a key given twice in one object (the
+// second would silently win over the first), and nesting far deeper than
+// any file of ours, which would only cost time and stack further on. It runs
+// as a pass of its own before the plain parse: nlohmann's callback parser
+// could check keys as it builds, but it rescans the enclosing array or
+// object at the end of every object, so a long list of objects would take
+// quadratic time (minutes for a scene file near its size limit).
+class StructureCheck final : public nlohmann::json_sax<Json> {
+public:
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+
+    bool start_object(std::size_t) override {
+        Enter();
+        open_objects_.emplace_back();
+        return true;
+    }
+    bool key(string_t& key) override {
+        if (!open_objects_.back().insert(key).second)
+            throw DataProblem("key " + Quoted(key) + " appears twice in one object");
+        return true;
+    }
+    bool end_object() override {
+        open_objects_.pop_back();
+        --depth_;
+        return true;
+    }
+    bool start_array(std::size_t) override {
+        Enter();
+        return true;
+    }
+    bool end_array() override {
+        --depth_;
+        return true;
+    }
+
+    bool parse_error(std::size_t, const std::string&, const Json::exception& e) override {
+        throw DataProblem(WithoutExceptionTag(e.what()));
+    }
+
+private:
+    void Enter() {
+        if (++depth_ > kMaxJsonDepth)
+            throw DataProblem("values nest deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+    }
+
+    std::vector<std::set<std::string>> open_objects_;  // the keys of each object still open
+    int depth_ = 0;
+};
+
 }  // namespace
 
 std::string ReadDataFile(const fs::path& file, std::uintmax_t max_bytes) {
@@ -58,21 +113,10 @@ std::string ReadDataFile(const fs::path& file, std::uintmax_t max_bytes) {
 }
 
 Json ParseJson(std::string_view text) {
-    std::vector<std::set<std::string>> open_objects;
-    auto watch_keys = [&](int, Json::parse_event_t event, Json& parsed) {
-        if (event == Json::parse_event_t::object_start) {
-            open_objects.emplace_back();
-        } else if (event == Json::parse_event_t::object_end) {
-            if (!open_objects.empty()) open_objects.pop_back();
-        } else if (event == Json::parse_event_t::key && !open_objects.empty()) {
-            const std::string& key = parsed.get_ref<const std::string&>();
-            if (!open_objects.back().insert(key).second)
-                throw DataProblem("key " + Quoted(key) + " appears twice in one object");
-        }
-        return true;
-    };
+    StructureCheck check;
     try {
-        return Json::parse(text.begin(), text.end(), watch_keys);
+        Json::sax_parse(text.begin(), text.end(), &check);
+        return Json::parse(text.begin(), text.end());
     } catch (const Json::exception& e) {
         throw DataProblem(WithoutExceptionTag(e.what()));
     }

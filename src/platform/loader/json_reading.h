@@ -28,8 +28,11 @@ public:
 // `max_bytes` (a damaged file must not eat the memory of a small tablet).
 std::string ReadDataFile(const std::filesystem::path& file, std::uintmax_t max_bytes);
 
-// Parses JSON text. A key given twice in one object is refused: the
-// second would silently win over the first.
+// Parses JSON text, in time linear in its length. A key given twice in one
+// object is refused (the second would silently win over the first), and so
+// are values nested deeper than kMaxJsonDepth arrays and objects: a scene's
+// 32 levels of objects take about 70.
+inline constexpr int kMaxJsonDepth = 128;
 Json ParseJson(std::string_view text);
 
 // Text from the file made safe for one log line (control bytes shown as '?').

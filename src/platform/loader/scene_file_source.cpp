@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cstddef>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,8 @@ namespace {
 constexpr std::uintmax_t kMaxFileBytes = 4 * 1024 * 1024;
 constexpr int kMaxDepth = 32;
 constexpr std::size_t kMaxObjects = 10'000;
+// Each is a live part of the game with memory of its own, more than an object.
+constexpr std::size_t kMaxControllers = 10'000;
 constexpr std::size_t kMaxNameLength = 64;
 
 bool IsPlainName(std::string_view name) {
@@ -103,13 +106,44 @@ TextLabel ReadText(const Json& json) {
     return label;
 }
 
-// `animated` already has its children, so a track's target can be checked.
-AnimationTrack ReadTrack(const Json& json, const SceneObject& animated, const std::string& where) {
+// The names of an object's descendants, gathered on the first question and
+// kept for all of its animator's tracks: searching the subtree afresh for
+// each track would make a long list of tracks over a big subtree take
+// quadratic time.
+class DescendantNames {
+public:
+    explicit DescendantNames(const SceneObject& root) : root_(root) {}
+
+    bool Contains(std::string_view name) {
+        if (!names_) Gather();
+        return names_->contains(name);
+    }
+
+private:
+    void Gather() {
+        names_.emplace();
+        std::vector<const SceneObject*> open{&root_};
+        while (!open.empty()) {
+            const SceneObject* parent = open.back();
+            open.pop_back();
+            for (std::size_t i = 0; i < parent->child_count(); ++i) {
+                names_->insert(parent->child(i)->name());
+                open.push_back(parent->child(i));
+            }
+        }
+    }
+
+    const SceneObject& root_;
+    std::optional<std::set<std::string_view, std::less<>>> names_;
+};
+
+// The animated object already has its children, so a track's target can be checked.
+AnimationTrack ReadTrack(const Json& json, DescendantNames& descendants, const std::string& where) {
     CheckKeys(json, {"target", "property", "mode", "value", "duration", "ease", "delay", "relative"}, where);
     AnimationTrack track;
     if (const Json* v = FindKey(json, "target")) {
         track.target = ReadString(*v, where + ".target");
-        if (!track.target.empty() && !animated.FindDescendant(track.target))
+        if (!track.target.empty() && !descendants.Contains(track.target))
             throw DataProblem(where + ".target: no child or descendant named " + Quoted(track.target));
     }
     if (const Json* v = FindKey(json, "property"))
@@ -128,6 +162,7 @@ AnimationTrack ReadTrack(const Json& json, const SceneObject& animated, const st
 Animator ReadAnimator(const Json& json, const SceneObject& animated) {
     CheckKeys(json, {"autoplay", "triggers"}, "animator");
     Animator animator;
+    DescendantNames descendants(animated);
     if (const Json* triggers = FindKey(json, "triggers")) {
         RequireObject(*triggers, "animator.triggers");
         for (const auto& [trigger, tracks] : triggers->items()) {
@@ -135,7 +170,7 @@ Animator ReadAnimator(const Json& json, const SceneObject& animated) {
             RequireArray(tracks, where);
             auto& list = animator.triggers[trigger];
             for (std::size_t i = 0; i < tracks.size(); ++i)
-                list.push_back(ReadTrack(tracks[i], animated, Index(where, i)));
+                list.push_back(ReadTrack(tracks[i], descendants, Index(where, i)));
         }
     }
     if (const Json* v = FindKey(json, "autoplay")) {
@@ -301,6 +336,8 @@ private:
         RequireArray(json, "controllers");
         for (std::size_t i = 0; i < json.size(); ++i) {
             const std::string where = Index("controllers", i);
+            if (controllers_.size() >= kMaxControllers)
+                throw DataProblem("more than " + std::to_string(kMaxControllers) + " controllers in one file");
             const Json& entry = json[i];
             CheckKeys(entry, {"type", "fields"}, where);
             const std::string& type_name = ReadString(RequireKey(entry, "type", where), where + ".type");
@@ -407,26 +444,39 @@ private:
         return *matches.front();
     }
 
-    std::vector<SceneObject*> FollowPath(std::string_view path, const std::string& where) const {
-        std::vector<SceneObject*> matches;
-        bool from_roots = true;
+    // Every object the path leads to: one lookup a step, however many
+    // objects share a name on the way (a file may name thousands of paths
+    // among thousands of objects).
+    const std::vector<SceneObject*>& FollowPath(std::string_view path, const std::string& where) {
+        if (path.starts_with('/') || path.ends_with('/') || path.find("//") != std::string_view::npos)
+            throw DataProblem(where + ": the path has an empty name between '/'");
+        if (objects_by_chain_.empty()) IndexNameChains();
+        int chain = kAboveTheRoots;
         while (true) {
             const auto slash = path.find('/');
-            const std::string_view name = path.substr(0, slash);
-            if (name.empty()) throw DataProblem(where + ": the path has an empty name between '/'");
-            std::vector<SceneObject*> next;
-            if (from_roots) {
-                for (SceneObject* root : roots_)
-                    if (root->name() == name) next.push_back(root);
-            } else {
-                for (SceneObject* parent : matches)
-                    for (std::size_t i = 0; i < parent->child_count(); ++i)
-                        if (parent->child(i)->name() == name) next.push_back(parent->child(i));
-            }
-            matches = std::move(next);
-            from_roots = false;
-            if (slash == std::string_view::npos) return matches;
+            const auto step = name_chains_.find({chain, path.substr(0, slash)});
+            if (step == name_chains_.end()) return objects_by_chain_[kAboveTheRoots];  // none
+            chain = step->second;
+            if (slash == std::string_view::npos) return objects_by_chain_[chain];
             path.remove_prefix(slash + 1);
+        }
+    }
+
+    // Gives each chain of names down from a root ("Menu", "Menu/Btn_Go") a
+    // number, and lists the objects at its end. Done once the whole tree
+    // exists.
+    void IndexNameChains() {
+        objects_by_chain_.emplace_back();  // above the roots there is no object
+        std::vector<std::pair<SceneObject*, int>> open;  // an object and its parent's chain
+        for (SceneObject* root : roots_) open.emplace_back(root, kAboveTheRoots);
+        while (!open.empty()) {
+            const auto [object, parent_chain] = open.back();
+            open.pop_back();
+            const auto [chain, added] = name_chains_.try_emplace({parent_chain, object->name()},
+                                                                 static_cast<int>(objects_by_chain_.size()));
+            if (added) objects_by_chain_.emplace_back();
+            objects_by_chain_[chain->second].push_back(object);
+            for (std::size_t i = 0; i < object->child_count(); ++i) open.emplace_back(object->child(i), chain->second);
         }
     }
 
@@ -497,6 +547,10 @@ private:
     std::shared_ptr<SceneObject> template_root_;
     std::vector<SceneObject*> roots_;
     std::map<std::string, std::vector<SceneObject*>, std::less<>> by_name_;
+    // Chains of names down from a root, numbered: (parent's chain, name) -> chain.
+    static constexpr int kAboveTheRoots = 0;
+    std::map<std::pair<int, std::string_view>, int> name_chains_;
+    std::vector<std::vector<SceneObject*>> objects_by_chain_;  // by chain number
     std::size_t object_count_ = 0;
     std::vector<PendingController> controllers_;
     std::vector<PendingButton> buttons_;

@@ -48,7 +48,8 @@
 // templates either.
 //
 // Limits keep a damaged file from exhausting a small tablet: 4 MiB a file,
-// 10,000 objects and 32 levels of children.
+// 10,000 objects, 10,000 controllers and 32 levels of children. Reading
+// takes time about linear in the file's size, whatever its shape.
 //
 // A bad file gives one error, "<file>: object "<name>": <what is wrong>",
 // and nothing of the scene is kept.

@@ -19,27 +19,73 @@ SceneManager::~SceneManager() {
 }
 
 void SceneManager::RequestLoad(std::string name) {
+    if (home_scene_.empty()) home_scene_ = name;
     if (name == pending_) return;
     pending_ = std::move(name);
+    pending_afresh_ = false;
+}
+
+void SceneManager::RequestHomeAfresh() {
+    if (home_scene_.empty()) return;
+    RequestLoad(home_scene_);
+    pending_afresh_ = true;
+}
+
+void SceneManager::set_failure_screen(std::string name, FailureScreen build) {
+    failure_screen_name_ = std::move(name);
+    failure_screen_ = std::move(build);
 }
 
 bool SceneManager::ApplyPendingLoad() {
     if (pending_.empty()) return false;
     const std::string name = std::exchange(pending_, {});
+    const bool afresh = std::exchange(pending_afresh_, false);
     CollectDestroyed();
 
     SceneBuilder builder(engine_, name);
     std::string error;
     if (!source_.Build(name, builder, error)) {
         last_load_error_ = "scene \"" + name + "\" could not be loaded: " + error;
-        // A fade keeps asking for its scene each frame; say it once.
+        // Whatever keeps asking for a broken scene, it is said once.
         if (last_failed_scene_ != name) log_.Error(last_load_error_);
         last_failed_scene_ = name;
-        return false;
+        if (!failure_screen_) return false;
+        builder.Take().reset();  // nothing half-built lives on beside the failure screen
+        ShowFailureScreen(name);
+        return true;
     }
     last_failed_scene_.clear();
     last_load_error_.clear();
+    if (afresh) RetireRoots(persistent_);
+    showing_failure_screen_ = false;
+    Install(builder);
+    return true;
+}
 
+void SceneManager::ShowFailureScreen(const std::string& failed) {
+    SceneBuilder screen(engine_, failure_screen_name_);
+    failure_screen_(screen, FailedLoad{failed, last_load_error_, failed == home_scene_});
+    RetireSoundlessPersistent();
+    showing_failure_screen_ = true;
+    Install(screen);
+}
+
+// Only sound has a reason to outlive a screen that failed to come: a
+// persistent object without any is a cover that was waiting for the failed
+// scene (a fade), and it would hide the failure screen for ever.
+void SceneManager::RetireSoundlessPersistent() {
+    std::vector<std::unique_ptr<SceneObject>> kept;
+    std::vector<std::unique_ptr<SceneObject>> dropped;
+    for (auto& root : persistent_) {
+        bool sounds = false;
+        VisitTree(*root, [&](SceneObject& o) { sounds = sounds || o.audio() != nullptr; });
+        (sounds ? kept : dropped).push_back(std::move(root));
+    }
+    persistent_ = std::move(kept);
+    RetireRoots(dropped);
+}
+
+void SceneManager::Install(SceneBuilder& builder) {
     RetireRoots(scene_->roots());
     CollectDestroyed();
     scene_ = builder.Take();
@@ -62,7 +108,6 @@ bool SceneManager::ApplyPendingLoad() {
                 o.audio()->Play();
             }
         });
-    return true;
 }
 
 const std::string& SceneManager::active_scene_name() const { return scene_->name(); }

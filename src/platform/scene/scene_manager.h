@@ -23,6 +23,14 @@ namespace meadow {
 
 class Engine;
 
+// A scene that could not be built, as the screen shown instead sees it.
+struct FailedLoad {
+    std::string scene;
+    std::string error;       // the logged line
+    bool home_scene = false; // the start-up scene itself failed
+};
+using FailureScreen = std::function<void(SceneBuilder&, const FailedLoad&)>;
+
 class SceneManager {
 public:
     SceneManager(Engine& engine, SceneSource& source, Log& log);
@@ -37,14 +45,30 @@ public:
     bool has_pending_load() const { return !pending_.empty(); }
     const std::string& pending_load() const { return pending_; }
 
+    // Asks for the start-up scene (the first scene ever asked for) afresh,
+    // as the way back from a scene that failed. Once it has built, the
+    // persistent objects go too: the start-up scene makes its own (the
+    // music), and keeping the old ones would play everything twice.
+    void RequestHomeAfresh();
+
+    // Builds the screen shown in place of a scene that failed to build.
+    // Without one, a failed load leaves the current scene in place.
+    void set_failure_screen(std::string name, FailureScreen build);
+
     // The frame's first step. Builds the pending scene; if that succeeds,
     // removes every object of the current scene that is not persistent,
     // installs the new one, runs every creation step, sends the scene-loaded
-    // notice, then runs every start step. A scene that fails to build leaves
-    // the current scene in place and is logged. Returns whether a scene was
-    // loaded.
+    // notice, then runs every start step. A scene that fails to build is
+    // logged once and replaced, the same way, by the failure screen; only
+    // the persistent objects that carry sound stay with it (a cover that
+    // waited for the failed scene would hide the screen for ever). Returns
+    // whether a scene was installed.
     bool ApplyPendingLoad();
+    // The line logged for the last failed load, naming the file and the
+    // object; empty once a scene has loaded.
     const std::string& last_load_error() const { return last_load_error_; }
+    // Whether the failure screen is the current scene.
+    bool showing_failure_screen() const { return showing_failure_screen_; }
 
     const std::string& active_scene_name() const;
     // Sent with the loaded scene's name, before its start steps.
@@ -95,6 +119,9 @@ public:
     std::size_t persistent_count() const { return persistent_.size(); }
 
 private:
+    void Install(SceneBuilder& builder);
+    void ShowFailureScreen(const std::string& failed);
+    void RetireSoundlessPersistent();
     void ForgetRoot(SceneObject& root, std::vector<std::unique_ptr<SceneObject>>& into);
     void RetireTree(SceneObject& root);
     void RetireRoots(std::vector<std::unique_ptr<SceneObject>>& roots);
@@ -111,6 +138,11 @@ private:
     };
     std::vector<DelayedDestroy> delayed_;
     std::string pending_;
+    bool pending_afresh_ = false;
+    std::string home_scene_;
+    std::string failure_screen_name_;
+    FailureScreen failure_screen_;
+    bool showing_failure_screen_ = false;
     std::string last_load_error_;
     std::string last_failed_scene_;
     Notice<const std::string&> scene_loaded_;

@@ -1,6 +1,7 @@
 #include "platform/scene/scene_object.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "platform/audio/audio_source.h"
 #include "platform/scene/controller.h"
@@ -29,7 +30,11 @@ SceneObject* SceneObject::child(std::size_t index) const {
     return index < children_.size() ? children_[index].get() : nullptr;
 }
 
-SceneObject& SceneObject::AddChild(std::unique_ptr<SceneObject> child) {
+SceneObject& SceneObject::AddChild(std::unique_ptr<SceneObject>&& child) {
+    if (!child) throw std::invalid_argument("no object to add under \"" + name_ + "\"");
+    if (child.get() == this || IsDescendantOf(*child))
+        throw std::invalid_argument("object \"" + child->name_ + "\" cannot go under \"" + name_ +
+                                    "\", which is part of it");
     child->parent_ = this;
     children_.push_back(std::move(child));
     return *children_.back();

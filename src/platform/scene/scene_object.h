@@ -41,7 +41,12 @@ public:
     SceneObject* parent() const { return parent_; }
     std::size_t child_count() const { return children_.size(); }
     SceneObject* child(std::size_t index) const;
-    SceneObject& AddChild(std::unique_ptr<SceneObject> child);
+    // Takes the child (with its subtree) at the end of the children. An
+    // object can never become its own ancestor: a child whose subtree holds
+    // this object is refused with std::invalid_argument and stays with the
+    // caller, since a loop in the tree would own itself and never end. A
+    // null child is refused the same way.
+    SceneObject& AddChild(std::unique_ptr<SceneObject>&& child);
     std::unique_ptr<SceneObject> DetachChild(const SceneObject& child);
     // The first descendant of that name, depth first in child order.
     SceneObject* FindDescendant(std::string_view name) const;

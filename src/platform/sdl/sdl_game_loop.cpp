@@ -2,12 +2,17 @@
 
 #include <SDL.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <cmath>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,7 +20,9 @@
 #include "platform/app/paths.h"
 #include "platform/audio/mixer.h"
 #include "platform/engine/engine.h"
+#include "platform/scene/scene_object.h"
 #include "platform/sdl/frame_pacer.h"
+#include "platform/sdl/frame_stats.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_libraries.h"
 #include "platform/sdl/sdl_mixer.h"
@@ -28,6 +35,8 @@ namespace meadow {
 namespace {
 
 constexpr const char* kWindowTitle = "Memory Meadow";
+// Blocks from this size on get memory of their own, given back when freed.
+constexpr int kOwnMappingFromBytes = 128 * 1024;
 
 // Seconds since the loop began, on the steady high-resolution counter.
 class WallClock {
@@ -56,6 +65,19 @@ std::uint64_t ChooseSeed(const LaunchOptions& options, Log& log) {
     // Said so that a board worth another look can be dealt again.
     log.Info("seed " + std::to_string(seed) + " (give --seed to deal the same boards again)");
     return seed;
+}
+
+void AddPictures(const SceneObject& object, std::set<std::string, std::less<>>& files) {
+    if (object.image && object.image->picture) files.insert(object.image->picture->file);
+    for (std::size_t i = 0; i < object.child_count(); ++i) AddPictures(*object.child(i), files);
+}
+
+// The picture files of every object of the current scene and of those kept
+// across scenes, shown or not: what the new scene may show.
+std::set<std::string, std::less<>> PicturesInUse(const SceneManager& scenes) {
+    std::set<std::string, std::less<>> files;
+    for (const SceneObject* root : scenes.roots()) AddPictures(*root, files);
+    return files;
 }
 
 struct OpenedStore {
@@ -143,8 +165,10 @@ private:
     bool NeedsFrames() const { return game_.before_frame || engine_->NeedsFrames(); }
     GameTiming Timing() const { return {NeedsFrames(), engine_->clock().now(), engine_->NextWakeTime()}; }
     void Step(double dt) {
+        const FrameClocks start = frame_stats_ ? FrameClocks::Now() : FrameClocks{};
         if (game_.before_frame) game_.before_frame(*engine_);
         engine_->Step(dt);
+        if (frame_stats_) frame_stats_->Record(start, FrameClocks::Now(), engine_->scenes().active_scene_name());
     }
     bool InputWaiting() const { return !taps_.empty() || !keys_.empty(); }
     // Blocks as the plan says, then takes every waiting event. False once
@@ -167,6 +191,7 @@ private:
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<LifecycleWatch> watch_;
     Subscription scene_loaded_;
+    std::unique_ptr<FrameStatsFile> frame_stats_;
 
     WallClock clock_;
     std::vector<ScreenPoint> taps_;
@@ -184,12 +209,15 @@ bool WindowedGame::Start() {
         log_.Error(std::string(kNoDisplayMessage));
         return false;
     }
+    if (!options_.frame_stats.empty()) frame_stats_ = FrameStatsFile::Open(options_.frame_stats, log_);
     window_ = SdlWindow::Open({kWindowTitle, options_.window_width, options_.window_height, options_.fullscreen}, log_);
     if (!window_) return false;
 
     const GamePaths paths = ResolveGamePaths(options_, ExecutableFolder(nullptr));
     renderer_ = std::make_unique<SdlRenderer>(window_->renderer(), paths.font, log_);
     renderer_->set_present_on_end(true);
+    renderer_->set_partial_redraw(window_->software());
+    renderer_->set_wait_for_decoding(false);
     // The mixer's silent stand-in times its sounds by the game clock.
     mixer_ = OpenSdlMixer(log_, [this] { return engine_ ? engine_->clock().now() : 0.0; });
     store_ = OpenStore(options_, log_);
@@ -203,8 +231,10 @@ bool WindowedGame::Start() {
     engine_ = std::make_unique<Engine>(
         EngineServices{log_, *mixer_, *renderer_, *store_.store, *app_, *game_.scenes, *game_.controllers},
         Camera(space.output_width, space.output_height));
-    scene_loaded_ = engine_->scenes().scene_loaded().Subscribe(
-        [this](const std::string& name) { log_.Info("scene \"" + name + "\" loaded"); });
+    scene_loaded_ = engine_->scenes().scene_loaded().Subscribe([this](const std::string& name) {
+        log_.Info("scene \"" + name + "\" loaded");
+        renderer_->KeepOnlyPictures(PicturesInUse(engine_->scenes()));
+    });
     if (game_.on_engine_ready) game_.on_engine_ready(*engine_);
     engine_->scenes().RequestLoad(game_.first_scene);
     watch_ = std::make_unique<LifecycleWatch>(*app_, *store_.store, log_);
@@ -236,6 +266,7 @@ int WindowedGame::Run() {
         taps_.clear();
         for (Key key : keys_) engine_->QueueKey(key);
         keys_.clear();
+        if (redraw_) renderer_->RedrawEverything();
         redraw_ = false;
         SyncViewport();
         Step(pacer.BeginFrame(now));
@@ -339,6 +370,13 @@ int WindowedGame::Finish() {
 }  // namespace
 
 int RunWindowed(const LaunchOptions& options, const GameDefinition& game, Log& log) {
+#if defined(__GLIBC__)
+    // Decoded pictures are large and live a moment. Left to itself, glibc
+    // raises the size from which it maps such blocks of their own every time
+    // one is freed, and then keeps the freed memory of later ones in its
+    // heaps: several megabytes the game never gets back.
+    mallopt(M_MMAP_THRESHOLD, kOwnMappingFromBytes);
+#endif
     WindowedGame windowed(options, game, log);
     if (!windowed.Start()) return 1;
     return windowed.Run();

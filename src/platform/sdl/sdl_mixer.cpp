@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <utility>
 
 #include "platform/headless/headless_mixer.h"
@@ -34,6 +35,7 @@ SdlMixer::OpenDevice::~OpenDevice() {
 }
 
 void SdlMixer::ChunkDeleter::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+void SdlMixer::MusicDeleter::operator()(Mix_Music* music) const { Mix_FreeMusic(music); }
 
 std::unique_ptr<SdlMixer> SdlMixer::Open(Log& log, std::string& problem) {
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
@@ -68,6 +70,8 @@ SdlMixer::SdlMixer(std::unique_ptr<OpenDevice> device, Log& log)
 SdlMixer::~SdlMixer() {
     // No channel may still be reading a sound while it is freed.
     Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    stream_.reset();
     chunks_.clear();
 }
 
@@ -90,6 +94,7 @@ Mixer::Channel SdlMixer::OpenChannel() {
 
 void SdlMixer::CloseChannel(Channel channel) {
     if (!Find(channel, "close of")) return;
+    if (streaming_channel_ == channel) StopStream();
     Mix_HaltChannel(channel);
     open_channels_.erase(channel);
 }
@@ -101,6 +106,11 @@ void SdlMixer::Play(Channel channel, const ClipRef& clip, float volume, bool loo
         log_.Warning("SdlMixer: play without a clip on " + Describe(channel, *name));
         return;
     }
+    if (clip->duration_seconds >= kStreamedFromSeconds) {
+        PlayStreamed(channel, *clip, volume, loop);
+        return;
+    }
+    if (streaming_channel_ == channel) StopStream();
     Mix_Chunk* chunk = ChunkFor(*clip);
     if (!chunk) {
         // A new start always ends the old sound, even when the new one is
@@ -114,16 +124,42 @@ void SdlMixer::Play(Channel channel, const ClipRef& clip, float volume, bool loo
                      Describe(channel, *name) + ": " + SdlError());
 }
 
+void SdlMixer::PlayStreamed(Channel channel, const AudioClip& clip, float volume, bool loop) {
+    Mix_HaltChannel(channel);
+    Mix_Music* music = StreamFor(clip);
+    if (!music) {
+        if (streaming_channel_ == channel) StopStream();
+        return;
+    }
+    Mix_VolumeMusic(MixerVolume(volume));
+    if (Mix_PlayMusic(music, loop ? -1 : 0) != 0) {
+        log_.Warning("SdlMixer: clip '" + clip.name + "' did not start streaming: " + SdlError());
+        return;
+    }
+    streaming_channel_ = channel;
+}
+
+void SdlMixer::StopStream() {
+    Mix_HaltMusic();
+    streaming_channel_.reset();
+}
+
 void SdlMixer::Stop(Channel channel) {
-    if (Find(channel, "stop of")) Mix_HaltChannel(channel);
+    if (!Find(channel, "stop of")) return;
+    if (streaming_channel_ == channel) StopStream();
+    Mix_HaltChannel(channel);
 }
 
 void SdlMixer::SetVolume(Channel channel, float volume) {
-    if (Find(channel, "volume on")) Mix_Volume(channel, MixerVolume(volume));
+    if (!Find(channel, "volume on")) return;
+    if (streaming_channel_ == channel) Mix_VolumeMusic(MixerVolume(volume));
+    Mix_Volume(channel, MixerVolume(volume));
 }
 
 bool SdlMixer::IsPlaying(Channel channel) const {
-    return Find(channel, "query of") && Mix_Playing(channel) != 0;
+    if (!Find(channel, "query of")) return false;
+    if (streaming_channel_ == channel) return Mix_PlayingMusic() != 0;
+    return Mix_Playing(channel) != 0;
 }
 
 void SdlMixer::NameChannel(Channel channel, std::string name) {
@@ -158,11 +194,67 @@ Mix_Chunk* SdlMixer::ChunkFor(const AudioClip& clip) {
         // ours: SDL leaves it open on some decoding errors.
         std::unique_ptr<SDL_RWops, StreamCloser> stream(SDL_RWFromFile(clip.file.c_str(), "rb"));
         if (stream) chunk.reset(Mix_LoadWAV_RW(stream.get(), 0));
-        if (!chunk)
-            log_.Warning("SdlMixer: clip '" + clip.name + "' cannot be played from file '" +
-                         clip.file + "' (" + SdlError() + "); it plays nothing");
+        if (!chunk) {
+            log_.Warning("SdlMixer: clip '" + clip.name + "' cannot be played from file '" + clip.file + "' (" +
+                         SdlError() + "); it plays nothing");
+        } else if (const double seconds = ChunkSeconds(*chunk); CutShort(seconds, clip.duration_seconds)) {
+            SaidCutShort(clip, seconds);
+            chunk.reset();
+        }
     }
     return chunks_.emplace(clip.file, std::move(chunk)).first->second.get();
+}
+
+Mix_Music* SdlMixer::StreamFor(const AudioClip& clip) {
+    if (stream_ && stream_file_ == clip.file) return stream_.get();
+    if (failed_streams_.contains(clip.file)) return nullptr;
+    // SDL_mixer streams one sound at a time: this one takes over.
+    Mix_HaltMusic();
+    streaming_channel_.reset();
+    stream_.reset();
+    stream_file_.clear();
+    failed_streams_.insert(clip.file);  // until it is found to play
+    if (clip.file.empty()) {
+        log_.Warning("SdlMixer: clip '" + clip.name + "' names no sound file; it plays nothing");
+        return nullptr;
+    }
+    MusicPtr music(Mix_LoadMUS(clip.file.c_str()));
+    if (!music) {
+        log_.Warning("SdlMixer: clip '" + clip.name + "' cannot be played from file '" + clip.file + "' (" +
+                     SdlError() + "); it plays nothing");
+        return nullptr;
+    }
+    const double seconds = Mix_MusicDuration(music.get());
+    if (seconds > 0 && CutShort(seconds, clip.duration_seconds)) {
+        SaidCutShort(clip, seconds);
+        return nullptr;
+    }
+    failed_streams_.erase(clip.file);
+    stream_ = std::move(music);
+    stream_file_ = clip.file;
+    return stream_.get();
+}
+
+double SdlMixer::ChunkSeconds(const Mix_Chunk& chunk) const {
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&frequency, &format, &channels) == 0 || frequency <= 0 || channels <= 0) return 0;
+    const double bytes_per_second = static_cast<double>(frequency) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
+    return bytes_per_second > 0 ? chunk.alen / bytes_per_second : 0;
+}
+
+// A file cut short still decodes what it has, or nothing at all; half a
+// spoken word is worse than none.
+bool SdlMixer::CutShort(double decoded_seconds, double expected_seconds) {
+    if (!(decoded_seconds > 0)) return true;
+    return expected_seconds > 0 && decoded_seconds < expected_seconds * 0.9 - 0.05;
+}
+
+void SdlMixer::SaidCutShort(const AudioClip& clip, double decoded_seconds) {
+    char seconds[64];
+    std::snprintf(seconds, sizeof seconds, "%.2f s of its %.2f s", decoded_seconds, clip.duration_seconds);
+    log_.Warning("SdlMixer: clip '" + clip.name + "' decodes to only " + seconds + " from file '" + clip.file +
+                 "' (cut short?); it plays nothing");
 }
 
 std::string SdlMixer::Describe(Channel channel, const std::string& name) const {

@@ -1,13 +1,19 @@
 #pragma once
 // The game's sound through SDL2_mixer. Every audio source gets a mixer
 // channel of its own, so the music, the clicks and the spoken names never
-// cut each other off. Each sound file is decoded once, on its first play,
-// and kept for the rest of the game.
+// cut each other off. Each short sound file is decoded once, on its first
+// play, and kept for the rest of the game; a long one (the music) is
+// streamed from its file as it plays, so it costs neither the memory of its
+// whole decoded sound nor the frame that would decode it. A file that
+// cannot be decoded, or decodes to much less than its clip's length (cut
+// short), is reported once and stays silent.
 
 #include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -15,11 +21,16 @@
 #include "platform/audio/mixer.h"
 
 struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 
 namespace meadow {
 
 class SdlMixer : public Mixer {
 public:
+    // Clips at least this long are streamed. SDL_mixer streams one sound
+    // at a time: a second long clip takes over from the first.
+    static constexpr double kStreamedFromSeconds = 10.0;
+
     // Opens the sound device; null when there is none, with `problem`
     // saying why. Only one SdlMixer may hold the device at a time.
     static std::unique_ptr<SdlMixer> Open(Log& log, std::string& problem);
@@ -54,6 +65,10 @@ private:
         void operator()(Mix_Chunk* chunk) const;
     };
     using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
+    struct MusicDeleter {
+        void operator()(Mix_Music* music) const;
+    };
+    using MusicPtr = std::unique_ptr<Mix_Music, MusicDeleter>;
 
     SdlMixer(std::unique_ptr<OpenDevice> device, Log& log);
 
@@ -62,6 +77,13 @@ private:
     // The decoded sound of the clip's file, or null (said once per file)
     // when it cannot be read.
     Mix_Chunk* ChunkFor(const AudioClip& clip);
+    // The open stream of the clip's file, or null (said once per file).
+    Mix_Music* StreamFor(const AudioClip& clip);
+    void PlayStreamed(Channel channel, const AudioClip& clip, float volume, bool loop);
+    void StopStream();
+    double ChunkSeconds(const Mix_Chunk& chunk) const;
+    static bool CutShort(double decoded_seconds, double expected_seconds);
+    void SaidCutShort(const AudioClip& clip, double decoded_seconds);
     std::string Describe(Channel channel, const std::string& name) const;
     int MixerVolume(float volume) const;
 
@@ -73,6 +95,10 @@ private:
     // tried (and logged) again.
     std::map<std::string, ChunkPtr, std::less<>> chunks_;
     std::size_t decoded_count_ = 0;
+    MusicPtr stream_;
+    std::string stream_file_;
+    std::optional<Channel> streaming_channel_;
+    std::set<std::string, std::less<>> failed_streams_;
 };
 
 // The game's mixer: SDL2_mixer on the sound device, or, when the audio

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace meadow {
 namespace {
@@ -13,8 +14,6 @@ Uint8 ToByte(float value) {
 }
 
 SDL_Color ToSdl(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
-
-Color Times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 bool IsUpright(float rotation) {
     const float turns = rotation / 360.f;
@@ -70,6 +69,31 @@ void FillRoundedFrame(SDL_Renderer* renderer, SDL_FRect outer, float thickness, 
     }
 }
 
+bool Overlap(const SDL_Rect& a, const SDL_Rect& b) { return SDL_HasIntersection(&a, &b) == SDL_TRUE; }
+
+bool Whole(float v) { return v == std::floor(v); }
+
+// Whether the command paints every pixel of `area` without letting anything
+// under it show. The software renderer cuts a fractional rectangle to whole
+// pixels, so only whole-pixel rectangles are trusted to the edge.
+bool Hides(const DrawCommand& command, const SDL_Rect& area) {
+    const bool opaque = (command.kind == DrawCommand::Kind::Texture && !command.blend) ||
+                        (command.kind == DrawCommand::Kind::Rectangle && (!command.blend || command.color.a == 255));
+    if (!opaque || command.angle != 0) return false;
+    const SDL_FRect& a = command.area;
+    const float margin = Whole(a.x) && Whole(a.y) && Whole(a.w) && Whole(a.h) ? 0.f : 1.f;
+    return a.x <= area.x - margin && a.y <= area.y - margin && a.x + a.w >= area.x + area.w + margin &&
+           a.y + a.h >= area.y + area.h + margin;
+}
+
+// The last command that hides all of `area`, if one does: nothing drawn
+// before it would be seen there, not even the background.
+std::optional<std::size_t> LastHiding(const std::vector<DrawCommand>& commands, const SDL_Rect& area) {
+    for (std::size_t i = commands.size(); i-- > 0;)
+        if (Hides(commands[i], area)) return i;
+    return std::nullopt;
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const std::filesystem::path& font_file, Log& log)
@@ -82,14 +106,12 @@ void SdlRenderer::BeginFrame(const Camera& camera) {
     // coordinates are measured in.
     SDL_RenderGetLogicalSize(renderer_, &width, &height);
     if (width <= 0 || height <= 0) SDL_GetRendererOutputSize(renderer_, &width, &height);
+    output_width_ = width;
+    output_height_ = height;
     output_scale_x_ = width > 0 ? static_cast<float>(width) / camera.pixel_width() : 1.f;
     output_scale_y_ = height > 0 ? static_cast<float>(height) / camera.pixel_height() : 1.f;
-
-    // Cleared edge to edge: a window of another shape than the design area
-    // shows more meadow, never black bars.
-    const SDL_Color back = ToSdl(background_);
-    SDL_SetRenderDrawColor(renderer_, back.r, back.g, back.b, 255);
-    SDL_RenderClear(renderer_);
+    frame_.Clear();
+    pictures_.clear();
 }
 
 SDL_FPoint SdlRenderer::ToOutput(Vec3 world) const {
@@ -97,21 +119,36 @@ SDL_FPoint SdlRenderer::ToOutput(Vec3 world) const {
     return {p.x * output_scale_x_, p.y * output_scale_y_};
 }
 
+DrawCommand SdlRenderer::TextureCommand(const Placement& where, const Transform2D& world, Color color) const {
+    DrawCommand command;
+    command.kind = DrawCommand::Kind::Texture;
+    command.area = {where.centre.x - where.width * 0.5f, where.centre.y - where.height * 0.5f, where.width,
+                    where.height};
+    // SDL turns clockwise on a y-down output; the world turns counter-clockwise.
+    command.angle = IsUpright(world.rotation) ? 0.0 : -static_cast<double>(world.rotation);
+    command.flip = FlipOf(world);
+    command.color = ToSdl(color);
+    return command;
+}
+
 void SdlRenderer::DrawImage(const Image& image, const Transform2D& world) {
     if (!image.shown) return;
     const float ppu = camera_.pixels_per_unit();
-    const Placement where{ToOutput(world.position),
-                          image.DrawWidth() * std::fabs(world.scale.x) * ppu * output_scale_x_,
-                          image.DrawHeight() * std::fabs(world.scale.y) * ppu * output_scale_y_};
+    const float rest_width = image.DrawWidth() * ppu * output_scale_x_;
+    const float rest_height = image.DrawHeight() * ppu * output_scale_y_;
+    const Placement where{ToOutput(world.position), rest_width * std::fabs(world.scale.x),
+                          rest_height * std::fabs(world.scale.y)};
     if (!(where.width > 0.f && where.height > 0.f)) return;
-
-    SDL_Texture* texture = image.picture ? textures_.Find(*image.picture) : nullptr;
-    if (texture) {
-        DrawTexture(texture, where, world, image.color);
-    } else {
-        const Color color = image.picture ? Times(kMissingPictureGrey, image.color) : image.color;
-        FillRectangle(where, world.rotation, color);
+    if (!image.picture) {
+        AddRectangle(where, world.rotation, image.color);
+        return;
     }
+    if (ToByte(image.color.a) == 0) return;
+    // Decoded at the larger of its size now and at rest, so a picture that
+    // grows in from nothing is not decoded again as it grows.
+    textures_.Want(*image.picture, std::max(where.width, rest_width), std::max(where.height, rest_height));
+    pictures_.push_back({frame_.commands().size(), image.picture});
+    frame_.Add(TextureCommand(where, world, image.color));
 }
 
 void SdlRenderer::DrawText(const TextLabel& text, const Transform2D& world) {
@@ -140,51 +177,44 @@ void SdlRenderer::DrawText(const TextLabel& text, const Transform2D& world) {
     const SDL_FPoint anchor = ToOutput(world.position);
     const SDL_FPoint offset = RotatedOffset(along, 0, world.rotation);
     const Placement where{{anchor.x + offset.x, anchor.y + offset.y}, width, height};
-    DrawTexture(rendering.texture, where, world, {1, 1, 1, text.color.a});
+    DrawCommand command = TextureCommand(where, world, {1, 1, 1, text.color.a});
+    if (command.color.a == 0) return;
+    command.texture = rendering.texture;
+    command.serial = rendering.serial;
+    frame_.Add(command);
 }
 
-void SdlRenderer::DrawTexture(SDL_Texture* texture, const Placement& where, const Transform2D& world, Color color) {
-    const SDL_Color c = ToSdl(color);
-    if (c.a == 0) return;
-    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(texture, c.a);
-    const SDL_FRect destination{where.centre.x - where.width * 0.5f, where.centre.y - where.height * 0.5f,
-                                where.width, where.height};
-    // SDL turns clockwise on a y-down output; the world turns counter-clockwise.
-    SDL_RenderCopyExF(renderer_, texture, nullptr, &destination, -world.rotation, nullptr, FlipOf(world));
-}
-
-void SdlRenderer::FillRectangle(const Placement& where, float rotation, Color color) {
-    const SDL_Color c = ToSdl(color);
-    if (c.a == 0) return;
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+void SdlRenderer::AddRectangle(const Placement& where, float rotation, Color color) {
+    DrawCommand command;
+    command.color = ToSdl(color);
+    if (command.color.a == 0) return;
     if (IsUpright(rotation)) {
-        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-        const SDL_FRect rect{where.centre.x - where.width * 0.5f, where.centre.y - where.height * 0.5f,
-                             where.width, where.height};
-        SDL_RenderFillRectF(renderer_, &rect);
+        command.kind = DrawCommand::Kind::Rectangle;
+        command.area = {where.centre.x - where.width * 0.5f, where.centre.y - where.height * 0.5f, where.width,
+                        where.height};
+        frame_.Add(command);
         return;
     }
-    // A turned panel: two triangles over its four corners.
+    // A turned panel: its four corners.
+    command.kind = DrawCommand::Kind::TurnedRectangle;
     const float half_w = where.width * 0.5f, half_h = where.height * 0.5f;
     const float corners[4][2] = {{-half_w, -half_h}, {half_w, -half_h}, {half_w, half_h}, {-half_w, half_h}};
-    SDL_Vertex vertices[4];
     for (int i = 0; i < 4; ++i) {
         const SDL_FPoint offset = RotatedOffset(corners[i][0], corners[i][1], rotation);
-        vertices[i] = {{where.centre.x + offset.x, where.centre.y + offset.y}, c, {0, 0}};
+        command.corners[i] = {where.centre.x + offset.x, where.centre.y + offset.y};
     }
-    const int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, nullptr, vertices, 4, indices, 6);
+    frame_.Add(command);
 }
 
 void SdlRenderer::FillScreen(Color color) {
     const Color t = tint();
     const Color shown{color.r * t.r, color.g * t.g, color.b * t.b, std::clamp(color.a * t.a, 0.f, 1.f)};
-    const SDL_Color c = ToSdl(shown);
-    if (c.a == 0) return;
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    SDL_RenderFillRect(renderer_, nullptr);
+    DrawCommand command;
+    command.kind = DrawCommand::Kind::Rectangle;
+    command.color = ToSdl(shown);
+    if (command.color.a == 0) return;
+    command.area = {0, 0, static_cast<float>(output_width_), static_cast<float>(output_height_)};
+    frame_.Add(command);
 }
 
 void SdlRenderer::DrawFocusRing(const Transform2D& world, float width, float height) {
@@ -202,14 +232,152 @@ void SdlRenderer::DrawFocusRing(const Transform2D& world, float width, float hei
     const float radius = 12 * unit;
     // Bright yellow, with a dark line on its inside so it shows on light
     // cards and on the meadow alike.
-    FillRoundedFrame(renderer_, outer, thickness, radius, SDL_Color{0xFF, 0xD4, 0x00, 255});
-    const SDL_FRect inside{outer.x + thickness, outer.y + thickness, outer.w - 2 * thickness, outer.h - 2 * thickness};
-    FillRoundedFrame(renderer_, inside, dark, std::max(radius - thickness, 0.f), SDL_Color{0x20, 0x20, 0x20, 255});
+    DrawCommand ring;
+    ring.kind = DrawCommand::Kind::RoundedFrame;
+    ring.area = outer;
+    ring.thickness = thickness;
+    ring.radius = radius;
+    ring.color = {0xFF, 0xD4, 0x00, 255};
+    frame_.Add(ring);
+    DrawCommand inside = ring;
+    inside.area = {outer.x + thickness, outer.y + thickness, outer.w - 2 * thickness, outer.h - 2 * thickness};
+    inside.thickness = dark;
+    inside.radius = std::max(radius - thickness, 0.f);
+    inside.color = {0x20, 0x20, 0x20, 255};
+    frame_.Add(inside);
+}
+
+// Pictures get their textures now that the frame's decoding is done; one
+// drawn at its texture's own size lands on whole pixels, so it is copied
+// pixel for pixel rather than resampled.
+void SdlRenderer::ResolvePictures() {
+    textures_.MakeTextures(wait_for_decoding_);
+    for (const PictureToDraw& item : pictures_) {
+        DrawCommand& command = frame_.commands()[item.command];
+        const TextureCache::Texture found = textures_.Find(*item.picture);
+        if (!found.texture) {
+            command = DrawCommand{};  // not decoded: nothing is drawn
+            continue;
+        }
+        if (found.flat_color && command.angle == 0) {
+            const SDL_Color flat = *found.flat_color, tint = command.color;
+            const auto times = [](Uint8 a, Uint8 b) { return static_cast<Uint8>((a * b + 127) / 255); };
+            command.kind = DrawCommand::Kind::Rectangle;
+            command.color = {times(flat.r, tint.r), times(flat.g, tint.g), times(flat.b, tint.b),
+                             times(flat.a, tint.a)};
+            command.blend = command.color.a != 255;
+            continue;
+        }
+        command.texture = found.texture;
+        command.serial = found.serial;
+        command.blend = !(found.opaque && command.color.a == 255);
+        SDL_FRect& area = command.area;
+        if (command.angle == 0 && std::fabs(area.w - found.width) < 0.5f && std::fabs(area.h - found.height) < 0.5f) {
+            area = {std::round(area.x + (area.w - found.width) * 0.5f),
+                    std::round(area.y + (area.h - found.height) * 0.5f), static_cast<float>(found.width),
+                    static_cast<float>(found.height)};
+        }
+    }
+}
+
+void SdlRenderer::Draw(const DrawCommand& command) {
+    switch (command.kind) {
+        case DrawCommand::Kind::Nothing:
+            return;
+        case DrawCommand::Kind::Texture: {
+            SDL_Texture* texture = command.texture;
+            SDL_SetTextureColorMod(texture, command.color.r, command.color.g, command.color.b);
+            SDL_SetTextureAlphaMod(texture, command.color.a);
+            SDL_SetTextureBlendMode(texture, command.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+            // The plain copy: the software renderer resamples and turns
+            // through temporary surfaces whenever it is asked to turn.
+            if (command.angle == 0 && command.flip == SDL_FLIP_NONE)
+                SDL_RenderCopyF(renderer_, texture, nullptr, &command.area);
+            else
+                SDL_RenderCopyExF(renderer_, texture, nullptr, &command.area, command.angle, nullptr, command.flip);
+            return;
+        }
+        case DrawCommand::Kind::Rectangle:
+            SDL_SetRenderDrawBlendMode(renderer_, command.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, command.color.r, command.color.g, command.color.b, command.color.a);
+            SDL_RenderFillRectF(renderer_, &command.area);
+            return;
+        case DrawCommand::Kind::TurnedRectangle: {
+            // Two triangles over its four corners.
+            SDL_Vertex vertices[4];
+            for (int i = 0; i < 4; ++i) vertices[i] = {command.corners[i], command.color, {0, 0}};
+            const int indices[6] = {0, 1, 2, 0, 2, 3};
+            SDL_RenderGeometry(renderer_, nullptr, vertices, 4, indices, 6);
+            return;
+        }
+        case DrawCommand::Kind::RoundedFrame:
+            FillRoundedFrame(renderer_, command.area, command.thickness, command.radius, command.color);
+            return;
+    }
+}
+
+void SdlRenderer::DrawWhole(int width, int height) {
+    const std::vector<DrawCommand>& commands = frame_.commands();
+    const SDL_Rect output{0, 0, width, height};
+    const std::optional<std::size_t> hiding = LastHiding(commands, output);
+    if (!hiding) {
+        // Cleared edge to edge: a window of another shape than the design
+        // area shows more meadow, never black bars.
+        const SDL_Color back = ToSdl(background_);
+        SDL_SetRenderDrawColor(renderer_, back.r, back.g, back.b, 255);
+        SDL_RenderClear(renderer_);
+    }
+    for (std::size_t i = hiding.value_or(0); i < commands.size(); ++i) Draw(commands[i]);
+    last_drawn_pixels_ = static_cast<long long>(width) * height;
+}
+
+void SdlRenderer::DrawAgain(const std::vector<SDL_Rect>& areas) {
+    const SDL_Color back = ToSdl(background_);
+    last_drawn_pixels_ = 0;
+    const std::vector<DrawCommand>& commands = frame_.commands();
+    for (const SDL_Rect& area : areas) {
+        SDL_RenderSetClipRect(renderer_, &area);
+        const std::optional<std::size_t> hiding = LastHiding(commands, area);
+        if (!hiding) {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, back.r, back.g, back.b, 255);
+            SDL_RenderFillRect(renderer_, &area);
+        }
+        for (std::size_t i = hiding.value_or(0); i < commands.size(); ++i)
+            if (Overlap(commands[i].Bounds(), area)) Draw(commands[i]);
+        last_drawn_pixels_ += static_cast<long long>(area.w) * area.h;
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 void SdlRenderer::EndFrame() {
+    ResolvePictures();
+    const int width = output_width_, height = output_height_;
+    const bool whole = !partial_redraw_ || redraw_everything_ || width != last_width_ || height != last_height_;
+    std::vector<SDL_Rect> areas;
+    if (!whole) areas = frame_.ChangedAreas(last_frame_, width, height);
+    const bool everything = whole || (areas.size() == 1 && areas[0].w == width && areas[0].h == height);
+    if (everything)
+        DrawWhole(width, height);
+    else
+        DrawAgain(areas);
     texts_.EndFrame();
-    if (present_on_end_) SDL_RenderPresent(renderer_);
+    if (present_on_end_) {
+        if (everything) {
+            SDL_RenderPresent(renderer_);
+        } else if (!areas.empty()) {
+            // The software renderer draws into the window's own surface;
+            // only the changed parts of it need showing.
+            SDL_RenderFlush(renderer_);
+            SDL_UpdateWindowSurfaceRects(SDL_RenderGetWindow(renderer_), areas.data(), static_cast<int>(areas.size()));
+        }
+    } else {
+        SDL_RenderFlush(renderer_);
+    }
+    redraw_everything_ = false;
+    last_width_ = width;
+    last_height_ = height;
+    std::swap(last_frame_, frame_);
 }
 
 }  // namespace meadow

@@ -1,10 +1,31 @@
 #include "platform/sdl/sdl_window.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <string_view>
 #include <utility>
 
 namespace meadow {
 namespace {
+
+// Whether the system has a graphics device a GL driver could draw with.
+// Without one, GL is drawn by the processor (a virtual screen, a server, a
+// virtual machine): its shader compiler alone costs more memory than the
+// whole game, and its threads more processor time than SDL's own software
+// renderer, which also draws only what changed.
+bool GraphicsDeviceFound() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("card") || name.starts_with("renderD")) return true;
+    }
+    // A driver that keeps devices of its own.
+    return std::filesystem::exists("/dev/nvidia0", error);
+#else
+    return true;
+#endif
+}
 
 // A renderer of the kind asked for, or null with SDL's reason in `problem`.
 SdlRendererPtr MakeRenderer(SDL_Window* window, Uint32 flags, std::string& problem) {
@@ -31,11 +52,23 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Settings& settings, Log& log) {
         return nullptr;
     }
 
-    std::string accelerated_problem;
-    SdlRendererPtr renderer =
-        MakeRenderer(window.get(), SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC, accelerated_problem);
+    // A renderer named by the user (SDL_RENDER_DRIVER) is SDL's to find.
+    const bool want_software = !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && !GraphicsDeviceFound();
+    SdlRendererPtr renderer;
+    std::string accelerated_problem = "no graphics device";
+    if (!want_software)
+        renderer =
+            MakeRenderer(window.get(), SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC, accelerated_problem);
     if (!renderer) {
-        log.Warning("no accelerated renderer (" + accelerated_problem + "); drawing with the software renderer");
+        const std::string why =
+            "no accelerated renderer (" + accelerated_problem + "); drawing with the software renderer";
+        if (want_software)
+            log.Info(why);
+        else
+            log.Warning(why);
+        // The window's own pixels, shown as they are: otherwise SDL would
+        // bring GL back to show them.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         std::string software_problem;
         renderer = MakeRenderer(window.get(), SDL_RENDERER_SOFTWARE, software_problem);
         if (!renderer) {
@@ -54,11 +87,11 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Settings& settings, Log& log) {
     log.Info(std::string("drawing with the ") + (known ? info.name : "unknown") + " renderer (" +
              (software ? "software" : "accelerated") + ", " + (presents_wait ? "vsync" : "no vsync") + ", " +
              std::to_string(output_width) + "x" + std::to_string(output_height) + " pixels)");
-    return std::unique_ptr<SdlWindow>(new SdlWindow(std::move(window), std::move(renderer), presents_wait));
+    return std::unique_ptr<SdlWindow>(new SdlWindow(std::move(window), std::move(renderer), presents_wait, software));
 }
 
-SdlWindow::SdlWindow(WindowPtr window, SdlRendererPtr renderer, bool presents_wait)
-    : window_(std::move(window)), renderer_(std::move(renderer)), presents_wait_(presents_wait) {}
+SdlWindow::SdlWindow(WindowPtr window, SdlRendererPtr renderer, bool presents_wait, bool software)
+    : window_(std::move(window)), renderer_(std::move(renderer)), presents_wait_(presents_wait), software_(software) {}
 
 double SdlWindow::refresh_seconds() const {
     SDL_DisplayMode mode{};

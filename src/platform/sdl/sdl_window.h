@@ -22,8 +22,9 @@ public:
     };
 
     // Opens a resizable window with a renderer: accelerated and in step with
-    // the display where possible, else the software renderer. Null, after
-    // logging why, when neither can be had. SDL video must be running.
+    // the display where there is a graphics device for it, else SDL's
+    // software renderer. Null, after logging why, when neither can be had.
+    // SDL video must be running.
     static std::unique_ptr<SdlWindow> Open(const Settings& settings, Log& log);
 
     SdlWindow(const SdlWindow&) = delete;
@@ -34,6 +35,9 @@ public:
     Uint32 id() const { return SDL_GetWindowID(window_.get()); }
     // Whether presenting a frame waits for the display's refresh.
     bool presents_wait() const { return presents_wait_; }
+    // Whether the renderer draws with the processor into the window's own
+    // pixels, which keep the last frame.
+    bool software() const { return software_; }
     // Seconds between refreshes of the display the window is on; 0 when
     // the display does not say.
     double refresh_seconds() const;
@@ -47,11 +51,12 @@ private:
     };
     using WindowPtr = std::unique_ptr<SDL_Window, WindowDeleter>;
 
-    SdlWindow(WindowPtr window, SdlRendererPtr renderer, bool presents_wait);
+    SdlWindow(WindowPtr window, SdlRendererPtr renderer, bool presents_wait, bool software);
 
     WindowPtr window_;
     SdlRendererPtr renderer_;  // declared after, so it goes before the window it draws into
     bool presents_wait_;
+    bool software_;
 };
 
 }  // namespace meadow

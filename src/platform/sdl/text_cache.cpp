@@ -29,17 +29,21 @@ TextCache::Rendering TextCache::Find(const std::string& text, int pixel_size, SD
     if (it == renderings_.end()) it = renderings_.emplace(std::move(key), Render(text, pixel_size, color, align)).first;
     Entry& entry = it->second;
     entry.last_drawn = frame_;
-    return {entry.texture.get(), entry.width, entry.height};
+    return {entry.texture.get(), entry.width, entry.height, entry.serial};
 }
 
 void TextCache::EndFrame() {
     std::erase_if(renderings_, [&](const auto& item) { return frame_ - item.second.last_drawn >= kKeepFrames; });
+    std::erase_if(fonts_, [&](const auto& item) { return frame_ - item.second.last_used >= kKeepFrames; });
     ++frame_;
 }
 
 TTF_Font* TextCache::FontOfSize(int pixel_size) {
     if (font_failed_) return nullptr;
-    if (auto it = fonts_.find(pixel_size); it != fonts_.end()) return it->second.get();
+    if (auto it = fonts_.find(pixel_size); it != fonts_.end()) {
+        it->second.last_used = frame_;
+        return it->second.font.get();
+    }
     FontPtr font(TTF_OpenFont(font_file_.string().c_str(), pixel_size));
     if (!font) {
         // One broken font file would otherwise fail again at every size.
@@ -48,7 +52,7 @@ TTF_Font* TextCache::FontOfSize(int pixel_size) {
                    "); text is not drawn");
         return nullptr;
     }
-    return fonts_.emplace(pixel_size, std::move(font)).first->second.get();
+    return fonts_.emplace(pixel_size, Font{std::move(font), frame_}).first->second.font.get();
 }
 
 // A failed rendering is kept as an empty entry, so it is reported once and
@@ -71,7 +75,7 @@ TextCache::Entry TextCache::Render(const std::string& text, int pixel_size, SDL_
     }
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
-    return {std::move(texture), surface->w, surface->h, 0};
+    return {std::move(texture), surface->w, surface->h, 0, next_serial_++};
 }
 
 }  // namespace meadow

@@ -1,7 +1,9 @@
 #pragma once
 // Rendered text labels and the fonts they are set in. Labels such as a coin
 // count change often, so a rendering not drawn for a while is dropped and
-// the cache stays small; the font is opened once per pixel size.
+// the cache stays small. The font is opened once per pixel size, and closed
+// again when no label has used that size for a while: a label that grows in
+// passes through a new size every frame.
 
 #include <SDL.h>
 
@@ -20,13 +22,16 @@ namespace meadow {
 
 class TextCache {
 public:
-    // A rendering is dropped once it has not been drawn for this many frames.
+    // A rendering, or a font size, is dropped once it has not been drawn
+    // for this many frames.
     static constexpr std::uint64_t kKeepFrames = 120;
 
     struct Rendering {
         SDL_Texture* texture = nullptr;  // null: nothing to draw
         int width = 0;
         int height = 0;
+        // Different for every rendering ever made, like a picture texture's.
+        std::uint64_t serial = 0;
     };
 
     // The renderer must outlive the cache.
@@ -38,7 +43,7 @@ public:
     // after the first line up as `align` says.
     Rendering Find(const std::string& text, int pixel_size, SDL_Color color, TextAlign align);
 
-    // Ends a frame: renderings that were not drawn recently are dropped.
+    // Ends a frame: renderings and font sizes not drawn recently are dropped.
     void EndFrame();
 
     std::size_t size() const { return renderings_.size(); }
@@ -47,11 +52,16 @@ public:
 private:
     // Text, pixel size, packed colour, alignment.
     using Key = std::tuple<std::string, int, std::uint32_t, TextAlign>;
+    struct Font {
+        FontPtr font;
+        std::uint64_t last_used = 0;
+    };
     struct Entry {
         TexturePtr texture;
         int width = 0;
         int height = 0;
         std::uint64_t last_drawn = 0;
+        std::uint64_t serial = 0;
     };
 
     TTF_Font* FontOfSize(int pixel_size);
@@ -60,10 +70,11 @@ private:
     SDL_Renderer* renderer_;
     std::filesystem::path font_file_;
     Log& log_;
-    std::map<int, FontPtr> fonts_;
+    std::map<int, Font> fonts_;
     bool font_failed_ = false;
     std::map<Key, Entry> renderings_;
     std::uint64_t frame_ = 0;
+    std::uint64_t next_serial_ = 1;
 };
 
 }  // namespace meadow

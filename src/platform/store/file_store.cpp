@@ -70,14 +70,33 @@ struct ParsedProgress {
     std::vector<std::string> problems;
 };
 
+bool IsHeader(std::string_view line) {
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    return line == kHeaderLine;
+}
+
 ParsedProgress ParseProgress(std::string_view text) {
     ParsedProgress parsed;
+    // Every save writes at least the header, so nothing at all means the
+    // file was cut to nothing (a crash of the computer, a full disk).
+    if (text.empty()) {
+        parsed.problems.push_back("the file is empty");
+        return parsed;
+    }
     int lineNumber = 0;
     while (!text.empty()) {
         const auto end = text.find('\n');
         const std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
         ++lineNumber;
+        if (lineNumber == 1 && !IsHeader(line))
+            parsed.problems.push_back("line 1: not the header \"" + std::string(kHeaderLine) + "\"");
+        // Every save ends its last line. One that stops short was cut off,
+        // perhaps within its number ("35" cut to "3"), so it is not used.
+        if (end == std::string_view::npos) {
+            parsed.problems.push_back("line " + std::to_string(lineNumber) + ": cut short (no line end); not used");
+            break;
+        }
         if (std::string problem = ParseLine(line, parsed.values); !problem.empty())
             parsed.problems.push_back("line " + std::to_string(lineNumber) + ": " + problem);
     }
@@ -148,6 +167,7 @@ FileStore::FileStore(fs::path folder, std::string fileName, Log& log)
 }
 
 void FileStore::Load() {
+    RemoveUnfinishedSave();
     const fs::path path = file_path();
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
@@ -186,6 +206,7 @@ void FileStore::Load() {
     fileProblems.insert(fileProblems.end(), parsed.problems.begin(), parsed.problems.end());
     if (fileProblems.empty()) {
         unsaved_ = false;
+        file_as_read_in_place_ = true;
         log_.Info("read " + std::to_string(values_.size()) + " saved values from " + Quoted(path));
         return;
     }
@@ -196,10 +217,21 @@ void FileStore::Load() {
     report += "; keeping the " + std::to_string(values_.size()) + " values that read cleanly";
     log_.Warning(report);
 
+    // The save moves the damaged file aside first; if that fails it says so
+    // and saves nothing, and later saves stay quiet about the same failure.
     damaged_file_in_place_ = true;
-    if (std::string failure = MoveDamagedFileAside(); !failure.empty())
-        log_.Error("cannot move damaged progress " + Quoted(path) + " aside: " + failure +
-                   "; it will not be saved over until it can be moved");
+    if (Commit())
+        log_.Info("saved the " + std::to_string(values_.size()) + " values that read cleanly to " + Quoted(path));
+}
+
+void FileStore::RemoveUnfinishedSave() {
+    // Only a plain file of that name can be ours; anything else is left be,
+    // and a folder that cannot be written keeps it (it is never read).
+    const fs::path temp = temp_path();
+    struct stat leftover {};
+    if (::lstat(temp.c_str(), &leftover) != 0 || !S_ISREG(leftover.st_mode)) return;
+    if (::unlink(temp.c_str()) == 0)
+        log_.Info("removed " + Quoted(temp) + ", a save cut off when the game last ended");
 }
 
 std::string FileStore::MoveDamagedFileAside() {
@@ -211,10 +243,12 @@ std::string FileStore::MoveDamagedFileAside() {
         if (error == ENOENT) {
             // Someone else already took it away; nothing is left to protect.
             damaged_file_in_place_ = false;
+            file_as_read_in_place_ = false;
             return {};
         }
         if (error != 0) return SystemMessage(error);
         damaged_file_in_place_ = false;
+        file_as_read_in_place_ = false;
         log_.Warning("kept the damaged progress file as " + Quoted(aside));
         return {};
     }
@@ -224,6 +258,23 @@ std::string FileStore::MoveDamagedFileAside() {
 int FileStore::GetInt(std::string_view key, int defaultValue) const {
     auto found = values_.find(key);
     return found == values_.end() ? defaultValue : found->second;
+}
+
+int FileStore::GetIntWithin(std::string_view key, int defaultValue, ValueRange range) {
+    auto found = values_.find(key);
+    if (found == values_.end()) return defaultValue;
+    if (range.Contains(found->second)) return found->second;
+
+    log_.Warning("saved value " + found->first + "=" + std::to_string(found->second) + " is outside " +
+                 std::to_string(range.lowest) + ".." + std::to_string(range.highest) + "; using " +
+                 std::to_string(defaultValue) + " instead");
+    values_.erase(found);
+    unsaved_ = true;
+    // The file as read is the only record of that value: it is kept aside,
+    // and the file saved now no longer holds it.
+    if (file_as_read_in_place_) damaged_file_in_place_ = true;
+    Commit();
+    return defaultValue;
 }
 
 void FileStore::SetInt(std::string_view key, int value) {
@@ -244,9 +295,9 @@ bool FileStore::Commit() {
     if (!unsaved_) return true;
     if (damaged_file_in_place_) {
         if (std::string failure = MoveDamagedFileAside(); !failure.empty())
-            return Fail("move-aside:" + failure,
-                        "cannot save progress: damaged " + Quoted(file_path()) +
-                            " could not be moved aside: " + failure);
+            return Fail("move-aside:" + failure, "cannot save progress: damaged " + Quoted(file_path()) +
+                                                     " could not be moved aside (" + failure +
+                                                     "), and it is never saved over");
     }
     if (!WriteAtomically(Render())) return false;
     unsaved_ = false;
@@ -264,7 +315,7 @@ std::string FileStore::Render() const {
 
 bool FileStore::WriteAtomically(const std::string& content) {
     const fs::path path = file_path();
-    const fs::path temp = folder_ / ("." + file_name_ + ".tmp");
+    const fs::path temp = temp_path();
 
     std::error_code ec;
     fs::create_directories(folder_, ec);
@@ -308,6 +359,7 @@ bool FileStore::WriteAtomically(const std::string& content) {
         return Fail("replace:" + std::to_string(error), "cannot save progress: cannot replace " + Quoted(path) +
                                                             ": " + SystemMessage(error));
     }
+    file_as_read_in_place_ = false;
 
     // The rename itself only lasts a power cut once the folder is synced.
     const int folder = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -18,6 +18,14 @@ public:
         return found == values_.end() ? defaultValue : found->second;
     }
 
+    int GetIntWithin(std::string_view key, int defaultValue, ValueRange range) override {
+        auto found = values_.find(key);
+        if (found == values_.end()) return defaultValue;
+        if (range.Contains(found->second)) return found->second;
+        values_.erase(found);
+        return defaultValue;
+    }
+
     // Refuses invalid keys just as the file store does, so game code tested
     // against this store behaves the same in the real game.
     void SetInt(std::string_view key, int value) override {

@@ -247,6 +247,23 @@ TEST_F(HeadlessRunnerTest, AShotDrawsThatFrameAndOnlyThatFrameIntoThePicture) {
     EXPECT_TRUE(fs::exists(folder_ / "b.png"));
 }
 
+TEST_F(HeadlessRunnerTest, ALaterSceneThatFailsEndsOnTheErrorScreenNotInAFailedRun) {
+    options_.taps = {{"Btn_Go", 0.5}};
+    options_.dumps = {{(folder_ / "state.json").string(), 1.0}};
+    scenes_.Add("Meadow", [](SceneBuilder& b) {
+        SceneObject& go = b.AddObject("Btn_Go");
+        go.image = Image{};
+        go.button = Button{true, "test", [&engine = b.engine()] { engine.scenes().RequestLoad("Nowhere"); }};
+    });
+    EXPECT_EQ(Run(), 0);
+    const nlohmann::json dump = ReadJson(folder_ / "state.json");
+    ASSERT_FALSE(dump.is_discarded());
+    EXPECT_EQ(dump["scene"], "(error screen)");
+    EXPECT_NE(dump["load_error"].get<std::string>().find("\"Nowhere\""), std::string::npos) << dump["load_error"];
+    ASSERT_EQ(dump["buttons"].size(), 1u);
+    EXPECT_EQ(dump["buttons"][0]["name"], "Btn_Back");
+}
+
 struct FailureCase {
     std::string name;
     std::function<void(LaunchOptions&, GameDefinition&, const fs::path& folder)> arrange;

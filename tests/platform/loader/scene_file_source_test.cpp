@@ -192,6 +192,32 @@ std::string BoardWith(const std::string& fields, const std::string& more_objects
            more_objects + "]}";
 }
 
+std::string ManyTallies(int count) {
+    std::string controllers;
+    for (int i = 0; i < count; ++i) controllers += std::string(i ? "," : "") + R"({"type": "Tally"})";
+    return R"({"objects": [{"name": "Board", "controllers": [)" + controllers + "]}]}";
+}
+
+TEST_F(SceneFileSourceTest, PathsAndTrackTargetsFindTheOneObjectThroughNamesManyShare) {
+    // Two shelves and two boxes share their names; only one toy lies at the
+    // end of the path, so the path names exactly one object.
+    Write("Board.json", BoardWith(R"({"Target": "Shelf/Box/Toy", "Cards": ["Shelf/Box/Toy", "Shelf/Box/Toy"]})",
+                                  R"(, {"name": "Shelf", "children": [{"name": "Box"}]},
+        {"name": "Shelf", "children": [{"name": "Box", "children": [{"name": "Toy"}]}],
+         "animator": {"triggers": {"Open": [{"target": "Toy"}, {"target": "Box"}, {"target": "Toy"}]}}})"));
+    Write("Limit.json", ManyTallies(10'000));
+    Driver().Load("Board");
+    ASSERT_EQ(scenes().active_scene_name(), "Board") << scenes().last_load_error();
+    const Tally& tally = TallyOn("Board");
+    ASSERT_NE(tally.target, nullptr);
+    EXPECT_EQ(tally.target->name(), "Toy");
+    EXPECT_EQ(tally.target->parent()->parent()->animator->triggers.at("Open").size(), 3u);
+    EXPECT_EQ(tally.cards, (std::vector<SceneObject*>{tally.target, tally.target}));
+
+    Driver().Load("Limit");
+    EXPECT_EQ(scenes().active_scene_name(), "Limit") << scenes().last_load_error();
+}
+
 TEST_F(SceneFileSourceTest, ListFieldsTakeASetOrABankOfTheCatalogueInOrder) {
     Write("Board.json", R"json({"objects": [{"name": "Board", "controllers": [{"type": "Tally",
         "fields": {"Faces": {"set": "objects/animal"}, "Clicks": {"bank": "ui"}}}]}]})json");
@@ -245,6 +271,21 @@ TEST_F(SceneFileSourceTest, ABrokenFileNamesItsFileAndFaultAndKeepsThePreviousSc
          BoardWith("{}", kSecondTally + R"(, {"name": "Lion", "button": {"command": "Tally.Press"}})"),
          {"Broken.json", R"(object "Lion")", "ambiguous"}},
         {"too deep", Nested(40), {"Broken.json", R"(object "L32")", "deeper than 32"}},
+        {"values nested too deep", R"({"objects": [{"name": "Card", "tag": )" + std::string(200, '[') + "]}]}",
+         {"Broken.json", "deeper than 128 levels"}},
+        {"too many controllers", ManyTallies(10'001),
+         {"Broken.json", R"(object "Board")", "more than 10000 controllers"}},
+        {"path with an empty name", BoardWith(R"({"Target": "Row//Card"})", R"(, {"name": "Row"})"),
+         {"Broken.json", R"(object "Board")", "empty name"}},
+        {"path to nothing", BoardWith(R"({"Target": "Row/Ghost"})", R"(, {"name": "Row"})"),
+         {"Broken.json", R"(object "Board")", R"(no object "Row/Ghost")"}},
+        {"ambiguous path",
+         BoardWith(R"({"Target": "Row/Twin"})",
+                   R"(, {"name": "Row", "children": [{"name": "Twin"}]}, {"name": "Row", "children": [{"name": "Twin"}]})"),
+         {"Broken.json", R"(object "Board")", R"(ambiguous object "Row/Twin": 2 objects)"}},
+        {"animation of a stranger",
+         R"({"objects": [{"name": "Card", "animator": {"triggers": {"Pop": [{"target": "Card"}]}}}]})",
+         {"Broken.json", R"(object "Card")", R"(no child or descendant named "Card")"}},
         {"name reaching outside the folder", "", {R"("../Good")", "not allowed"}, "../Good"},
     };
     Write("Good.json", R"json({"objects": [{"name": "Keep"}]})json");

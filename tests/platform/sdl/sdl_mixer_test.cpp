@@ -55,6 +55,17 @@ void WriteToneWav(const fs::path& path, double seconds) {
     }
 }
 
+// The first page of an Ogg Vorbis file, which ends there: the stream's
+// identification and nothing after it.
+void WriteTruncatedOgg(const fs::path& path) {
+    static constexpr unsigned char kFirstPage[] = {
+        0x4f, 0x67, 0x67, 0x53, 0x00, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x0d,
+        0x2e, 0xe5, 0x25, 0x00, 0x00, 0x00, 0x00, 0x4b, 0x28, 0x76, 0xcb, 0x01, 0x1e, 0x01, 0x76,
+        0x6f, 0x72, 0x62, 0x69, 0x73, 0x00, 0x00, 0x00, 0x00, 0x01, 0x44, 0xac, 0x00, 0x00, 0x00,
+        0x00, 0x00, 0x00, 0x80, 0x38, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0xb8, 0x01};
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(kFirstPage), sizeof kFirstPage);
+}
+
 ClipRef MakeClip(std::string name, const fs::path& file, double duration) {
     return std::make_shared<const AudioClip>(AudioClip{std::move(name), duration, file.string()});
 }
@@ -93,8 +104,13 @@ protected:
         fs::create_directories(folder_);
         WriteToneWav(folder_ / "click.wav", 0.3);
         WriteToneWav(folder_ / "tune.wav", 5.0);
+        WriteToneWav(folder_ / "song.wav", 12.0);
         // Shorter than any sound header, which SDL is worst at.
         std::ofstream(folder_ / "broken.wav") << "nope";
+        WriteTruncatedOgg(folder_ / "truncated.ogg");
+        WriteTruncatedOgg(folder_ / "truncated-song.ogg");
+        // A whole header, and no sound after it.
+        WriteToneWav(folder_ / "empty.wav", 0.0);
     }
     static void TearDownTestSuite() { fs::remove_all(folder_); }
 
@@ -178,11 +194,17 @@ TEST_F(SdlMixerTest, VolumeReachesTheChannelAtPlayAndWhilePlaying) {
 }
 
 TEST_F(SdlMixerTest, UnplayableFileIsLoggedOnceAndSilencesTheChannel) {
-    for (const char* file : {"missing.wav", "broken.wav"}) {
+    struct Case {
+        const char* file;
+        double seconds;  // the clip's length, as the catalogue says
+    };
+    for (Case c : {Case{"missing.wav", 1}, Case{"broken.wav", 1}, Case{"truncated.ogg", 1}, Case{"empty.wav", 1},
+                   Case{"truncated-song.ogg", 20}}) {
+        const char* file = c.file;
         Mixer::Channel channel = mixer->OpenChannel();
         mixer->NameChannel(channel, "ObjectAudio");
         mixer->Play(channel, tune, 1.0f, true);
-        ClipRef bad = MakeClip("apple", File(file), 1.0);
+        ClipRef bad = MakeClip("apple", File(file), c.seconds);
         for (int i = 0; i < 3; ++i) mixer->Play(channel, bad, 1.0f, false);
 
         EXPECT_FALSE(mixer->IsPlaying(channel)) << file;
@@ -202,6 +224,32 @@ TEST_F(SdlMixerTest, EachFileIsDecodedOnceHoweverOftenItPlays) {
     mixer->Play(other, tune, 1.0f, true);
     EXPECT_EQ(mixer->decoded_count(), 2u);
     EXPECT_TRUE(mixer->IsPlaying(other));
+}
+
+TEST_F(SdlMixerTest, LongClipIsStreamedBesideTheOthersNotDecodedWhole) {
+    const ClipRef song = MakeClip("song", File("song.wav"), 12.0);
+    Mixer::Channel music = mixer->OpenChannel();
+    Mixer::Channel ui = mixer->OpenChannel();
+    mixer->Play(music, song, 0.5f, true);
+    mixer->Play(ui, tune, 1.0f, true);
+    EXPECT_TRUE(mixer->IsPlaying(music));
+    EXPECT_TRUE(mixer->IsPlaying(ui));
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_EQ(mixer->decoded_count(), 1u) << "only the tune was decoded";
+    EXPECT_EQ(Mix_VolumeMusic(-1), 64);
+    mixer->SetVolume(music, 0.2f);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 26);
+
+    // A short clip on the same channel takes its place.
+    mixer->Play(music, tune, 1.0f, true);
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    EXPECT_TRUE(mixer->IsPlaying(music));
+    mixer->Play(music, song, 1.0f, true);
+    mixer->Stop(music);
+    EXPECT_FALSE(mixer->IsPlaying(music));
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    EXPECT_TRUE(mixer->IsPlaying(ui));
+    EXPECT_TRUE(captured.lines().empty()) << captured.lines().front();
 }
 
 TEST_F(SdlMixerTest, ClosedChannelFallsSilentAndItsIdIsNotReused) {

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -78,12 +80,13 @@ protected:
         fs::remove_all(folder_, ignored);
     }
 
-    // A 16 x 16 PNG in four quadrants: top-left, top-right, bottom-left,
-    // bottom-right; one world unit square.
-    PictureRef MakePicture(const std::string& name, const std::vector<Rgb>& quadrants) {
-        SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32));
+    // A PNG `side` pixels square in four quadrants: top-left, top-right,
+    // bottom-left, bottom-right; one world unit square.
+    PictureRef MakePicture(const std::string& name, const std::vector<Rgb>& quadrants, int side = 16) {
+        SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_RGBA32));
         for (int i = 0; i < 4; ++i) {
-            const SDL_Rect rect{(i % 2) * 8, (i / 2) * 8, 8, 8};
+            const int half = side / 2;
+            const SDL_Rect rect{(i % 2) * half, (i / 2) * half, half, half};
             const Rgb c = quadrants[i];
             SDL_FillRect(surface.get(), &rect,
                          SDL_MapRGBA(surface->format, Uint8(c.r), Uint8(c.g), Uint8(c.b), 255));
@@ -211,17 +214,135 @@ TEST_F(SdlRendererTest, DecodesAPictureOnlyWhenFirstDrawn) {
     EXPECT_EQ(renderer().decoded_count(), 2u);
 }
 
-TEST_F(SdlRendererTest, MissingPictureIsReportedOnceAndDrawnGrey) {
+TEST_F(SdlRendererTest, PictureIsDecodedAtTheSizeItIsShownNeverLarger) {
+    const PictureRef big = MakePicture("big", {kRed, kBlue, kBlackRgb, kWhiteRgb}, 64);
+    const auto draw_at = [&](float units) {
+        Frame([&](Renderer& r) { r.DrawImage(ImageOf(big, kWhite, units, units), At({})); });
+    };
+    draw_at(0.5f);  // 20 pixels square
+    EXPECT_EQ(renderer().texture_pixels(), 20u * 20u);
+    draw_at(0.55f);  // a little larger: the same texture does
+    EXPECT_EQ(renderer().texture_pixels(), 20u * 20u);
+    draw_at(1.5f);  // 60 pixels: decoded again, larger
+    EXPECT_EQ(renderer().texture_pixels(), 60u * 60u);
+    EXPECT_TRUE(Near(PixelAt(150 - 15, 200 - 15), kRed));
+    EXPECT_TRUE(Near(PixelAt(150 + 15, 200 + 15), kWhiteRgb));
+    draw_at(4.f);  // 160 pixels: the file's own 64 is all there is
+    EXPECT_EQ(renderer().texture_pixels(), 64u * 64u);
+    EXPECT_EQ(renderer().decoded_count(), 3u);
+}
+
+TEST_F(SdlRendererTest, KeepsOnlyThePicturesItIsToldTheSceneUses) {
+    const PictureRef other = MakePicture("other", {kRed, kBlue, kRed, kBlue});
+    Frame([&](Renderer& r) {
+        r.DrawImage(ImageOf(quadrants_), At({-1, 0, 0}));
+        r.DrawImage(ImageOf(other), At({1, 0, 0}));
+    });
+    ASSERT_EQ(renderer().cached_texture_count(), 2u);
+    renderer().KeepOnlyPictures({other->file});
+    EXPECT_EQ(renderer().cached_texture_count(), 1u);
+    Frame([&](Renderer& r) { r.DrawImage(ImageOf(other), At({1, 0, 0})); });
+    EXPECT_EQ(renderer().decoded_count(), 2u) << "the kept picture was not decoded again";
+}
+
+// A file that cannot be decoded, written by the test.
+struct BrokenFile {
+    const char* name;
+    std::function<void(const fs::path& file, const fs::path& good_png)> write;
+};
+std::ostream& operator<<(std::ostream& out, const BrokenFile& b) { return out << b.name; }
+
+class SdlRendererBrokenPictureTest : public SdlRendererTest, public ::testing::WithParamInterface<BrokenFile> {};
+
+TEST_P(SdlRendererBrokenPictureTest, IsReportedOnceByNameAndFileAndNotDrawn) {
     const fs::path file = folder_ / "lion.png";
+    GetParam().write(file, quadrants_->file);
     const auto lion = std::make_shared<Picture>(Picture{"lion", file.string(), 1, 1});
-    for (int frame = 0; frame < 3; ++frame)
-        Frame([&](Renderer& r) { r.DrawImage(ImageOf(lion, {1, 1, 0.5f, 1}), At({})); });
+    for (int frame = 0; frame < 3; ++frame) Frame([&](Renderer& r) { r.DrawImage(ImageOf(lion), At({})); });
     const auto reports = std::count_if(captured_.lines().begin(), captured_.lines().end(), [&](const std::string& l) {
         return l.find("\"lion\"") != std::string::npos && l.find(file.string()) != std::string::npos;
     });
     EXPECT_EQ(reports, 1);
-    EXPECT_TRUE(Near(PixelAt(150, 200), {191, 191, 96}));
-    EXPECT_TRUE(Near(PixelAt(150 + 25, 200), Background()));
+    EXPECT_EQ(captured_.lines().size(), 1u);
+    EXPECT_TRUE(Near(PixelAt(150, 200), Background()));
+    EXPECT_EQ(renderer().cached_texture_count(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SdlRendererBrokenPictureTest,
+    ::testing::Values(BrokenFile{"missing", [](const fs::path&, const fs::path&) {}},
+                      // Cut off halfway, as a copy that ran out of room leaves it.
+                      BrokenFile{"truncated", [](const fs::path& file, const fs::path& good_png) {
+                                     std::ifstream in(good_png, std::ios::binary);
+                                     const std::string png((std::istreambuf_iterator<char>(in)), {});
+                                     std::ofstream(file, std::ios::binary) << png.substr(0, png.size() / 2);
+                                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SdlRendererTest, OneColourPictureStretchedAcrossBlendsLikeItsTexture) {
+    // A 2 x 2 picture of black at 140/255 over white: 255 * (1 - 140/255).
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32));
+    SDL_FillRect(surface.get(), nullptr, SDL_MapRGBA(surface->format, 0, 0, 0, 140));
+    const fs::path file = folder_ / "shade.png";
+    ASSERT_EQ(IMG_SavePNG(surface.get(), file.string().c_str()), 0) << IMG_GetError();
+    const auto shade = std::make_shared<Picture>(Picture{"shade", file.string(), 1, 1});
+    renderer().set_background({1, 1, 1, 1});
+    Frame([&](Renderer& r) { r.DrawImage(ImageOf(shade, kWhite, 5, 8), At({})); });
+    EXPECT_TRUE(Near(PixelAt(150, 200), {115, 115, 115}));
+    EXPECT_TRUE(Near(PixelAt(52, 41), {115, 115, 115}));
+    EXPECT_TRUE(Near(PixelAt(45, 200), kWhiteRgb));
+}
+
+// Partial redraw: only what changed is drawn again, and the picture is the
+// one a whole redraw makes.
+TEST_F(SdlRendererTest, RedrawingOnlyWhatChangedLeavesTheWholeFrame) {
+    const PictureRef other = MakePicture("other", {kRed, kBlue, kBlue, kRed});
+    TextLabel coins;
+    coins.text = "12";
+    const auto first = [&](Renderer& r) {
+        r.DrawImage(ImageOf(nullptr, {0.2f, 0.4f, 0.2f, 1}, 7.5f, 10), At({}));
+        r.DrawImage(ImageOf(quadrants_), At({-2, 2, 0}));
+        r.DrawImage(ImageOf(other), At({2, 2, 0}));
+        r.DrawImage(ImageOf(quadrants_), At({0, -3, 0}));
+        r.DrawText(coins, At({0, 4, 0}));
+    };
+    // A card turns, one moves and one fades; the coins change.
+    const auto second = [&](Renderer& r) {
+        r.DrawImage(ImageOf(nullptr, {0.2f, 0.4f, 0.2f, 1}, 7.5f, 10), At({}));
+        r.DrawImage(ImageOf(quadrants_), At({-2, 2, 0}, {0.4f, 1, 1}));
+        r.DrawImage(ImageOf(other), At({2.5f, 2, 0}));
+        r.DrawImage(ImageOf(quadrants_, {1, 1, 1, 0.5f}), At({0, -3, 0}));
+        coins.text = "13";
+        r.DrawText(coins, At({0, 4, 0}));
+    };
+    renderer().set_partial_redraw(true);
+    Frame(first);
+    Frame(second);
+    EXPECT_LT(renderer().last_drawn_pixels(), kWidth * kHeight / 4);
+
+    std::string error;
+    auto whole = SdlShotTarget::Create(kWidth, kHeight, GameFont(), captured_.log(), error);
+    ASSERT_TRUE(whole) << error;
+    coins.text = "12";
+    whole->renderer().BeginFrame(camera_);
+    second(whole->renderer());
+    whole->renderer().EndFrame();
+    whole->Flush();
+    target_->Flush();
+    int different = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const auto pixel = [&](SDL_Surface* s) {
+                Uint8 r, g, b, a;
+                const auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+                SDL_GetRGBA(*reinterpret_cast<const Uint32*>(row + x * 4), s->format, &r, &g, &b, &a);
+                return Rgb{r, g, b};
+            };
+            if (!Near(pixel(target_->surface()), pixel(whole->surface()), 2)) ++different;
+        }
+    EXPECT_EQ(different, 0);
+    Frame(second);
+    EXPECT_EQ(renderer().last_drawn_pixels(), 0) << "nothing changed";
 }
 
 // Text
@@ -270,7 +391,7 @@ INSTANTIATE_TEST_SUITE_P(Alignments, SdlRendererTextTest,
                                            Aligning{"left_mirrored", TextAlign::Left, -1.f, -1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SdlRendererTest, LabelNotDrawnFor120FramesIsDropped) {
+TEST_F(SdlRendererTest, LabelAndFontSizeNotDrawnFor120FramesAreDropped) {
     TextLabel coins;
     coins.text = "12";
     Frame([&](Renderer& r) { r.DrawText(coins, At({})); });
@@ -279,8 +400,10 @@ TEST_F(SdlRendererTest, LabelNotDrawnFor120FramesIsDropped) {
     EXPECT_EQ(renderer().cached_text_count(), 2u);
     for (int frame = 0; frame < 119; ++frame) Frame([](Renderer&) {});
     EXPECT_EQ(renderer().cached_text_count(), 1u) << "\"13\" was drawn one frame later";
+    EXPECT_EQ(renderer().cached_font_count(), 1u);
     Frame([](Renderer&) {});
     EXPECT_EQ(renderer().cached_text_count(), 0u);
+    EXPECT_EQ(renderer().cached_font_count(), 0u);
 }
 
 TEST_F(SdlRendererTest, BrokenFontIsReportedOnceAndTextSkipped) {

@@ -83,7 +83,7 @@ TEST_F(FileStoreTest, MissingFileIsEmptyAndNotDamaged) {
 }
 
 TEST_F(FileStoreTest, HandWrittenFileWithCommentsAndBlankLinesIsClean) {
-    WriteBytes(file(), "# Memory Meadow progress\n\n# by hand\ncoins=-0\r\n  \nlevel_easy=007\nlevel-hard=3");
+    WriteBytes(file(), "# Memory Meadow progress\n\n# by hand\ncoins=-0\r\n  \nlevel_easy=007\nlevel-hard=3\n");
     FileStore store(folder_, captured_.log());
     EXPECT_EQ(store.GetInt("coins", 1), 0);
     EXPECT_EQ(store.GetInt("level_easy", 0), 7);
@@ -142,17 +142,104 @@ TEST_F(FileStoreTest, GarbageReadsAsEmptyAndEachDamagedFileIsKeptAside) {
         EXPECT_FALSE(store.HasKey("coins"));
     }
     EXPECT_TRUE(captured_.Contains("warning: saved progress '" + file().string() + "' is damaged"));
-    EXPECT_FALSE(fs::exists(file()));
     EXPECT_EQ(ReadBytes(folder_ / "progress.txt.damaged-1"), first);
+    // A clean file is back at once, holding what could be read: nothing.
+    EXPECT_EQ(ReadBytes(file()), "# Memory Meadow progress\n");
 
     WriteBytes(file(), second);
     FileStore store(folder_, captured_.log());
     EXPECT_EQ(ReadBytes(folder_ / "progress.txt.damaged-1"), first);
     EXPECT_EQ(ReadBytes(folder_ / "progress.txt.damaged-2"), second);
-
-    // Even with nothing new set, the next save puts a clean file back.
-    EXPECT_TRUE(store.Commit());
     EXPECT_EQ(ReadBytes(file()), "# Memory Meadow progress\n");
+}
+
+// Files a crash or a full disk leaves: cut short or cut to nothing. The
+// values before the cut are used and saved again at once, so a run that is
+// ended before its first save still finds them.
+struct DamagedFile {
+    const char* name;
+    const char* content;
+    const char* complaint;
+    const char* rescued;
+    friend void PrintTo(const DamagedFile& file, std::ostream* out) { *out << file.name; }
+};
+
+class FileStoreDamagedFileTest : public FileStoreTest, public ::testing::WithParamInterface<DamagedFile> {};
+
+TEST_P(FileStoreDamagedFileTest, KeepsTheOriginalAsideAndSavesWhatReadCleanlyAtOnce) {
+    const std::string content = GetParam().content;
+    WriteBytes(file(), content);
+    {
+        FileStore store(folder_, captured_.log());
+        EXPECT_EQ(store.GetInt("coins", -1), 5);
+        EXPECT_FALSE(store.HasKey("level_easy"));
+    }
+    EXPECT_TRUE(captured_.Contains(GetParam().complaint));
+    EXPECT_EQ(ReadBytes(folder_ / "progress.txt.damaged-1"), content);
+    EXPECT_EQ(ReadBytes(file()), GetParam().rescued);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FileStoreDamagedFileTest,
+    ::testing::Values(
+        DamagedFile{"CutInANumber", "# Memory Meadow progress\ncoins=5\nlevel_easy=3", "line 3: cut short",
+                    "# Memory Meadow progress\ncoins=5\n"},
+        DamagedFile{"CutInAKey", "# Memory Meadow progress\ncoins=5\nlevel_ea", "line 3: cut short",
+                    "# Memory Meadow progress\ncoins=5\n"},
+        DamagedFile{"WithoutItsHeader", "coins=5\n", "line 1: not the header",
+                    "# Memory Meadow progress\ncoins=5\n"}));
+
+TEST_F(FileStoreTest, EmptyFileIsDamagedAndKeptAside) {
+    WriteBytes(file(), "");
+    FileStore store(folder_, captured_.log());
+    EXPECT_TRUE(captured_.Contains("is damaged: the file is empty"));
+    EXPECT_TRUE(fs::is_regular_file(folder_ / "progress.txt.damaged-1"));
+    EXPECT_EQ(ReadBytes(file()), "# Memory Meadow progress\n");
+}
+
+TEST_F(FileStoreTest, DamagedFileThatCannotBeMovedAsideIsNeverSavedOverAndSaysSoOnce) {
+    // Room for the file's own name, none for ".damaged-1" after it.
+    const std::string longName(250, 'p');
+    const std::string content = "# Memory Meadow progress\ncoins=5\ncoins=6\n";
+    WriteBytes(folder_ / longName, content);
+    FileStore store(folder_, longName, captured_.log());
+    EXPECT_EQ(store.GetInt("coins", 0), 5);
+    store.SetInt("coins", 9);
+    EXPECT_FALSE(store.Commit());
+    EXPECT_FALSE(store.Commit());
+    EXPECT_EQ(CountLines(captured_, "error:"), 1);
+    EXPECT_TRUE(captured_.Contains("could not be moved aside (File name too long), and it is never saved over"));
+    EXPECT_EQ(ReadBytes(folder_ / longName), content);
+}
+
+TEST_F(FileStoreTest, ASaveCutOffByTheEndOfTheGameIsClearedAwayAndTheLastSaveRead) {
+    WriteBytes(file(), "# Memory Meadow progress\ncoins=5\n");
+    WriteBytes(folder_ / ".progress.txt.tmp", "# Memory Meadow progress\nco");
+    FileStore store(folder_, captured_.log());
+    EXPECT_EQ(store.GetInt("coins", 0), 5);
+    EXPECT_FALSE(fs::exists(folder_ / ".progress.txt.tmp"));
+    EXPECT_TRUE(captured_.Contains("a save cut off when the game last ended"));
+    EXPECT_FALSE(fs::exists(folder_ / "progress.txt.damaged-1"));
+}
+
+// The file as read is the only record of a value the game cannot use.
+TEST_F(FileStoreTest, ValueOutsideItsRangeIsDroppedAndItsFileKeptAside) {
+    const std::string content = "# Memory Meadow progress\ncoins=2147483640\nlevel=4\nstars=-9\n";
+    WriteBytes(file(), content);
+    FileStore store(folder_, captured_.log());
+    EXPECT_EQ(store.GetIntWithin("level", 1, {1, 10}), 4);
+    EXPECT_FALSE(fs::exists(folder_ / "progress.txt.damaged-1"));
+
+    EXPECT_EQ(store.GetIntWithin("coins", 0, {0, 1000}), 0);
+    EXPECT_TRUE(captured_.Contains("warning: saved value coins=2147483640 is outside 0..1000; using 0 instead"));
+    EXPECT_FALSE(store.HasKey("coins"));
+    EXPECT_EQ(ReadBytes(folder_ / "progress.txt.damaged-1"), content);
+    EXPECT_EQ(ReadBytes(file()), "# Memory Meadow progress\nlevel=4\nstars=-9\n");
+
+    // The file on disk is now the store's own: it is saved over, not kept.
+    EXPECT_EQ(store.GetIntWithin("stars", 0, {0, 3}), 0);
+    EXPECT_FALSE(fs::exists(folder_ / "progress.txt.damaged-2"));
+    EXPECT_EQ(ReadBytes(file()), "# Memory Meadow progress\nlevel=4\n");
 }
 
 TEST_F(FileStoreTest, OversizedFileIsDamaged) {

@@ -1,0 +1,98 @@
+#include "platform/sdl/picture_decoder.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <climits>
+#include <utility>
+
+#include "platform/sdl/picture_scaling.h"
+
+namespace meadow {
+
+PictureDecoder::PictureDecoder(unsigned threads) : thread_limit_(std::max(1u, threads)) {}
+
+PictureDecoder::~PictureDecoder() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+        queue_.clear();
+    }
+    work_added_.notify_all();
+    for (std::thread& thread : threads_) thread.join();
+}
+
+unsigned PictureDecoder::DefaultThreads() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return std::clamp(cores, 1u, kMostThreads);
+}
+
+void PictureDecoder::Add(Job job) {
+    {
+        const std::lock_guard lock(mutex_);
+        queue_.push_back(std::move(job));
+        const std::size_t waiting_or_busy = queue_.size() + busy_;
+        if (threads_.size() < thread_limit_ && threads_.size() < waiting_or_busy)
+            threads_.emplace_back([this] { Work(); });
+    }
+    work_added_.notify_one();
+}
+
+std::vector<PictureDecoder::Result> PictureDecoder::Take(bool wait) {
+    std::unique_lock lock(mutex_);
+    if (wait) work_done_.wait(lock, [this] { return queue_.empty() && busy_ == 0; });
+    return std::exchange(done_, {});
+}
+
+std::size_t PictureDecoder::outstanding() const {
+    const std::lock_guard lock(mutex_);
+    return queue_.size() + busy_ + done_.size();
+}
+
+void PictureDecoder::Work() {
+    std::unique_lock lock(mutex_);
+    while (true) {
+        work_added_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        if (stopping_) {
+            // SDL keeps a failed decoding's error for this thread, and frees
+            // it by itself only for threads of its own.
+            SDL_TLSCleanup();
+            return;
+        }
+        Job job = std::move(queue_.front());
+        queue_.pop_front();
+        ++busy_;
+        lock.unlock();
+        Result result = Decode(job);
+        lock.lock();
+        --busy_;
+        done_.push_back(std::move(result));
+        work_done_.notify_all();
+    }
+}
+
+PictureDecoder::Result PictureDecoder::Decode(const Job& job) {
+    Result result;
+    result.file = job.file;
+    const SurfacePtr decoded(IMG_Load(job.file.c_str()));
+    if (!decoded) {
+        const char* why = IMG_GetError();
+        result.error = why && *why ? why : "no reason given";
+        return result;
+    }
+    result.file_width = decoded->w;
+    result.file_height = decoded->h;
+    result.opaque = IsOpaqueFormat(*decoded);
+    const int width = job.width > 0 ? job.width : INT_MAX;
+    const int height = job.height > 0 ? job.height : INT_MAX;
+    result.pixels = ScaledPicture(*decoded, width, height);
+    if (!result.pixels) {
+        result.error = std::string("out of memory: ") + SDL_GetError();
+        return result;
+    }
+    result.flat_color = FlatColor(*result.pixels);
+    return result;
+}
+
+}  // namespace meadow

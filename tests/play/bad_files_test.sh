@@ -1,0 +1,267 @@
+#!/usr/bin/env bash
+# Damaged scene and media files never crash or hang the real game. Every
+# case runs on a copy of the scenes (or media) folder with one file spoiled:
+#
+#  - a scene file spoiled in one of seven ways, once for the category scene
+#    (reached through the play button's fade: the run ends on the error
+#    screen, whose button leads back to a working start-up scene) and once
+#    for the start-up scene (the headless run exits 1 and says so). Either
+#    way the log names the file and the object, once, and the saved progress
+#    is left as it was;
+#  - a picture cut to half its size, drawn for a headless screenshot, and a
+#    clip cut to half, played by the windowed game on a virtual screen and
+#    sound card until it is told to stop. The log must name the damaged file.
+#
+#   bad_files_test.sh MEMORY_MEADOW_BINARY
+set -euo pipefail
+
+binary=${1:?usage: bad_files_test.sh MEMORY_MEADOW_BINARY}
+binary=$(realpath "$binary")
+scenes=$(dirname "$binary")/scenes
+media=$(dirname "$binary")/media
+if [[ ! -d $scenes || ! -f $media/media.json ]]; then
+  echo "FAIL: no scenes/ and media/ beside $binary" >&2
+  exit 1
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+
+readonly SECONDS_ALLOWED=60
+readonly COINS=37
+failures=0
+
+# Notes a failed case with the end of its log, and goes on with the next.
+fail_case() {
+  local case=$1 why=$2 log=${3:-}
+  echo "FAIL: $case: $why" >&2
+  if [[ -n $log && -s $log ]]; then
+    grep -v '^\[debug\]' "$log" | tail -n 12 | sed 's/^/    /' >&2
+  fi
+  failures=$((failures + 1))
+}
+
+# Runs the game with a time limit; prints its exit status. A hang shows as
+# 124, a crash as 128 and more.
+run_game() {
+  local log=$1
+  shift
+  local status=0
+  timeout --kill-after=5 "$SECONDS_ALLOWED" "$binary" "$@" >"$log" 2>&1 || status=$?
+  echo "$status"
+}
+
+lines_with() { grep -cF -- "$1" "$2" || true; }
+
+# Progress as a family would have it: a first run writes the file, then the
+# coins are set to a number no fresh start has.
+mkdir seed
+[[ $(run_game seed.log --headless --data-dir seed --run 0.5) -eq 0 ]] || fail_case seed "the seeding run failed" seed.log
+grep -q '^RemainCoins=' seed/progress.txt || { fail_case seed "no RemainCoins line in progress.txt"; exit 1; }
+sed -i "s/^RemainCoins=.*/RemainCoins=$COINS/" seed/progress.txt
+
+# Spoils scene file $1 in the way $2 and prints the name of the object the
+# loader must blame ("" when the file is no JSON at all). Objects are taken
+# in tree order, so each kind of damage lands on a real object of the scene.
+spoil() {
+  python3 - "$1" "$2" <<'PY'
+import json, sys
+
+path, kind = sys.argv[1], sys.argv[2]
+if kind == "not_json":
+    open(path, "w").write('{"objects": [ {"name": "Half" ')
+    print("")
+    sys.exit()
+
+scene = json.load(open(path))
+
+def in_tree_order(objects):
+    for o in objects:
+        yield o
+        yield from in_tree_order(o.get("children", []))
+
+objects = list(in_tree_order(scene["objects"]))
+names = {o["name"] for o in objects}
+with_controllers = [o for o in objects if o.get("controllers")]
+if kind == "unknown_controller":
+    target = with_controllers[0]
+    target["controllers"][0]["type"] = "NoSuchController"
+elif kind == "unknown_field":
+    target = with_controllers[0]
+    target["controllers"][0].setdefault("fields", {})["NoSuchField"] = 1
+elif kind == "missing_object":
+    target = next(o for o in with_controllers
+                  if any(isinstance(v, str) and v in names for v in o["controllers"][0].get("fields", {}).values()))
+    fields = target["controllers"][0]["fields"]
+    field = next(k for k, v in fields.items() if isinstance(v, str) and v in names)
+    fields[field] = "NoSuchObject"
+elif kind == "missing_picture":
+    target = next(o for o in objects if o.get("image", {}).get("picture"))
+    target["image"]["picture"] = "ui/no_such_picture"
+elif kind == "missing_clip":
+    target = next((o for o in objects if "audio" in o), objects[0])
+    target.setdefault("audio", {})["clip"] = "ui/no_such_clip"
+elif kind == "too_deep":
+    target = objects[0]
+    chain = target
+    for level in range(1, 41):
+        child = {"name": f"Deep{level}"}
+        chain["children"] = chain.get("children", []) + [child]
+        chain = child
+    target = None  # the loader names the object past its limit
+else:
+    sys.exit(f"unknown damage {kind}")
+json.dump(scene, open(path, "w"), indent=1)
+print("Deep" if target is None else target["name"])
+PY
+}
+
+# What a state dump says, as "scene|load error|coins|buttons|music objects".
+dump_summary() {
+  python3 - "$1" <<'PY'
+import json, sys
+d = json.load(open(sys.argv[1]))
+buttons = ",".join(b["name"] for b in d["buttons"])
+music = ",".join(sorted(a["name"] for a in d["audio_objects"]))
+print(f'{d["scene"]}|{d.get("load_error", "")}|{d["config"]["CoinsCount"]}|{buttons}|{music}')
+PY
+}
+
+# The log and the error screen name the file and the object.
+names_file_and_object() {
+  local case=$1 text=$2 file=$3 object=$4 where=$5
+  [[ $text == *"$file"* ]] || { fail_case "$case" "$where does not name $file"; return 1; }
+  if [[ -n $object && $text != *"object \"$object"* ]]; then
+    fail_case "$case" "$where does not name the object \"$object\""
+    return 1
+  fi
+}
+
+later_scene_case() {
+  local kind=$1 case="CategoryScene.json $1" dir=later-$1
+  mkdir "$dir"
+  cp -r "$scenes" "$dir/scenes"
+  cp -r seed "$dir/data"
+  local object
+  object=$(spoil "$dir/scenes/CategoryScene.json" "$kind")
+  # Play, the error screen, back to the start, and the play button again.
+  local status
+  status=$(run_game "$dir/game.log" --headless --scenes "$dir/scenes" --data-dir "$dir/data" --run 6 \
+    --tap Btn_Play@0.6 --dump-state "$dir/error.json@2.5" --tap Btn_Back@3 --dump-state "$dir/back.json@4.5")
+  [[ $status -eq 0 ]] || { fail_case "$case" "the game exited with $status" "$dir/game.log"; return; }
+  [[ $(lines_with 'could not be loaded' "$dir/game.log") -eq 1 ]] ||
+    { fail_case "$case" "the failure is not logged exactly once" "$dir/game.log"; return; }
+  names_file_and_object "$case" "$(grep -F 'could not be loaded' "$dir/game.log")" CategoryScene.json "$object" "the log" ||
+    return
+
+  [[ -s $dir/error.json && -s $dir/back.json ]] || { fail_case "$case" "a state dump is missing" "$dir/game.log"; return; }
+  local scene error coins buttons music
+  IFS='|' read -r scene error coins buttons music < <(dump_summary "$dir/error.json")
+  [[ $scene == "(error screen)" ]] || { fail_case "$case" "the run is on \"$scene\", not the error screen" "$dir/game.log"; return; }
+  names_file_and_object "$case" "$error" CategoryScene.json "$object" "the error screen" || return
+  [[ $buttons == Btn_Back ]] || { fail_case "$case" "the error screen shows the buttons \"$buttons\""; return; }
+  [[ $coins -eq $COINS ]] || { fail_case "$case" "the coins read $coins on the error screen, not $COINS"; return; }
+
+  IFS='|' read -r scene error coins buttons music < <(dump_summary "$dir/back.json")
+  [[ $scene == Startup && $buttons == Btn_Play ]] ||
+    { fail_case "$case" "the back button led to \"$scene\" showing \"$buttons\"" "$dir/game.log"; return; }
+  [[ $music == AudioSource,BgMusic,ObjectAudio ]] ||
+    { fail_case "$case" "the sound objects after going back are \"$music\""; return; }
+  [[ $coins -eq $COINS ]] || { fail_case "$case" "the coins read $coins after going back, not $COINS"; return; }
+  cmp -s seed/progress.txt "$dir/data/progress.txt" || { fail_case "$case" "the saved progress changed"; return; }
+  echo "ok: $case: error screen, back to the start"
+}
+
+startup_scene_case() {
+  local kind=$1 case="Startup.json $1" dir=startup-$1
+  mkdir "$dir"
+  cp -r "$scenes" "$dir/scenes"
+  cp -r seed "$dir/data"
+  local object status
+  object=$(spoil "$dir/scenes/Startup.json" "$kind")
+  status=$(run_game "$dir/game.log" --headless --scenes "$dir/scenes" --data-dir "$dir/data" --run 2)
+  [[ $status -eq 1 ]] || { fail_case "$case" "the game exited with $status, not 1" "$dir/game.log"; return; }
+  grep -qF 'the first scene "Startup" did not load' "$dir/game.log" ||
+    { fail_case "$case" "the log does not say the first scene did not load" "$dir/game.log"; return; }
+  [[ $(lines_with 'could not be loaded' "$dir/game.log") -eq 1 ]] ||
+    { fail_case "$case" "the failure is not logged exactly once" "$dir/game.log"; return; }
+  names_file_and_object "$case" "$(grep -F 'could not be loaded' "$dir/game.log")" Startup.json "$object" "the log" ||
+    return
+  cmp -s seed/progress.txt "$dir/data/progress.txt" || { fail_case "$case" "the saved progress changed"; return; }
+  echo "ok: $case: exit 1 with the reason"
+}
+
+# Copies the media folder as links, with the file of picture or clip $2
+# replaced by a real copy cut to half; prints that file's path.
+media_with_half() {
+  local dir=$1 id=$2 file
+  cp -rs "$media" "$dir/media"
+  file=$(python3 -c 'import json, sys; d = json.load(open(sys.argv[1]))
+print((d["pictures"].get(sys.argv[2]) or d["clips"][sys.argv[2]])["file"])' "$media/media.json" "$id")
+  rm "$dir/media/$file"
+  head -c $(($(stat -c %s "$media/$file") / 2)) "$media/$file" >"$dir/media/$file"
+  echo "$file"
+}
+
+half_picture_case() {
+  local case="half a PNG" dir=half-png file status
+  mkdir "$dir"
+  file=$(media_with_half "$dir" ui/btn_play)  # the start-up screen's play button
+  status=$(run_game "$dir/game.log" --headless --media "$dir/media" --run 3 --shot "$dir/shot.png@2")
+  [[ $status -eq 0 ]] || { fail_case "$case" "the game exited with $status" "$dir/game.log"; return; }
+  [[ -s $dir/shot.png ]] || { fail_case "$case" "no screenshot" "$dir/game.log"; return; }
+  grep -F 'warning' "$dir/game.log" | grep -qF "$file" ||
+    { fail_case "$case" "the log does not name the damaged picture $file" "$dir/game.log"; return; }
+  echo "ok: $case: drawn without it, and named"
+}
+
+half_clip_case() {
+  local case="half an OGG" dir=half-ogg file pid status=0 waited=0
+  mkdir "$dir"
+  file=$(media_with_half "$dir" music/meadow_theme)  # the music starts with the start-up scene
+  # In a sanitizer build the system's GL driver leaks at exit where no
+  # suppression can name it; memory errors still stop the game.
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    "$binary" --media "$dir/media" --data-dir "$dir/data" >"$dir/game.log" 2>&1 &
+  pid=$!
+  while ! grep -qF 'scene "Startup" loaded' "$dir/game.log" && kill -0 "$pid" 2>/dev/null && ((waited < 300)); do
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+  sleep 3  # the music plays for a while
+  if kill -0 "$pid" 2>/dev/null; then
+    kill -TERM "$pid"
+    waited=0
+    while kill -0 "$pid" 2>/dev/null && ((waited < 100)); do
+      sleep 0.1
+      waited=$((waited + 1))
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+      kill -KILL "$pid"
+      wait "$pid" || true
+      fail_case "$case" "the windowed game did not stop on SIGTERM" "$dir/game.log"
+      return
+    fi
+  fi
+  wait "$pid" || status=$?
+  [[ $status -eq 0 ]] || { fail_case "$case" "the windowed game exited with $status, not 0" "$dir/game.log"; return; }
+  grep -qF 'scene "Startup" loaded' "$dir/game.log" ||
+    { fail_case "$case" "the start-up scene never loaded" "$dir/game.log"; return; }
+  grep -F 'warning' "$dir/game.log" | grep -qF "$file" ||
+    { fail_case "$case" "the log does not name the damaged clip $file" "$dir/game.log"; return; }
+  echo "ok: $case: played on without it, and named"
+}
+
+for kind in not_json unknown_controller unknown_field missing_object missing_picture missing_clip too_deep; do
+  later_scene_case "$kind"
+  startup_scene_case "$kind"
+done
+half_picture_case
+half_clip_case
+
+if ((failures > 0)); then
+  echo "FAIL: $failures case(s) of damaged files went wrong" >&2
+  exit 1
+fi
+echo "PASS: every damaged file was named, and the game neither crashed nor hung"

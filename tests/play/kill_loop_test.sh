@@ -1,0 +1,320 @@
+#!/usr/bin/env bash
+# A phone ends a game without warning, at any moment: this plays the real
+# game with the perfect autoplay on one data folder and kills it with
+# SIGKILL at random moments, again and again (during saves, scene loads and
+# bonus visits alike), starting it afresh each time. After every kill the
+# saved progress must read cleanly and nothing may be lost:
+#   - the run started from exactly what was saved before it;
+#   - the file holds the last save the run reported, or the one the kill
+#     cut short of reporting;
+#   - levels never go back, and the coins are explained by the pairs of the
+#     levels won since and of the one under way, less 100 for each bonus
+#     visit (at most one per level won).
+# Now and then, and at the end, a run is let finish and checked against
+# --dump-state.
+#
+#   kill_loop_test.sh MEMORY_MEADOW_BINARY
+#
+# MEADOW_KILL_SEED=N replays the same seeds, categories and delays (the
+# moments the kills land still vary with the machine). MEADOW_KILLS=N kills
+# N times instead of 200, for a longer run; the deadline grows with it.
+set -euo pipefail
+
+binary=${1:?usage: kill_loop_test.sh MEMORY_MEADOW_BINARY}
+binary=$(realpath "$binary")
+
+readonly KILLS=${MEADOW_KILLS:-200}
+# Far beyond the usual run time (see the summary line); only a machine that
+# starts the game many times slower than expected reaches it.
+readonly DEADLINE_SECONDS=$(((110 * KILLS + 199) / 200))
+readonly FINISH_EVERY=25
+# Game time: far more than a killed run lives, so it is always still playing.
+readonly KILLED_RUN=600
+readonly FINISHED_RUN=30
+# After the start-up frame has read the progress, before anything is won.
+readonly LOADED_AT=0.1
+# The last frame of a finished run (frames are 1/60 s): what it shows is
+# what the quit saves.
+readonly LAST_FRAME_AT=29.975
+readonly DIFFICULTIES=(Easy Normal Hard)
+declare -rA PAIRS=([Easy]=3 [Normal]=6 [Hard]=8)
+# Where each difficulty's level stands in a progress string (below).
+declare -rA PLACE=([Easy]=1 [Normal]=2 [Hard]=3)
+readonly HEADER="# Memory Meadow progress"
+readonly KEYS=(EasyLevelNum HardLevelNum NormalLevelNum RemainCoins)
+# Progress is written as "COINS EASY NORMAL HARD" below.
+readonly FRESH="0 1 1 1"
+
+work=$(mktemp -d)
+game_pid=
+cleanup() {
+  if [[ -n $game_pid ]]; then kill -9 "$game_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+cd "$work"
+shopt -s nullglob
+
+base_seed=${MEADOW_KILL_SEED:-$((SRANDOM % 1000000))}
+RANDOM=$base_seed
+data=data
+progress=$data/progress.txt
+temp=$data/.progress.txt.tmp
+
+# What the current run is, for the failure report.
+run_what="(none yet)"
+before_text="(no file)"
+
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- run: $run_what (base seed $base_seed) ---" >&2
+  echo "--- progress.txt before the run ---" >&2
+  printf '%s\n' "$before_text" >&2
+  echo "--- progress.txt after the run ---" >&2
+  if [[ -f $progress ]]; then cat -A "$progress" >&2; else echo "(no file)" >&2; fi
+  echo "--- the data folder ---" >&2
+  ls -la "$data" >&2 2>/dev/null || true
+  if [[ -s run.log ]]; then
+    echo "--- the run's log (last lines) ---" >&2
+    grep -v 'autoplay taps' run.log | tail -n 25 >&2
+  fi
+  exit 1
+}
+
+# The progress as the last check left it; a folder without a file yet
+# holds the defaults.
+saved=$FRESH
+file_seen=false
+
+# Reads progress.txt into `now`, failing unless it is exactly what the game
+# writes: the header, then the four keys in order, each a whole number.
+now=
+read_store() {
+  now=$FRESH
+  if [[ ! -f $progress ]]; then
+    [[ $file_seen == false ]] || fail "progress.txt is gone"
+    return
+  fi
+  file_seen=true
+  local -a lines
+  mapfile -t lines <"$progress"
+  [[ ${lines[0]-} == "$HEADER" ]] || fail "progress.txt does not start with its header"
+  ((${#lines[@]} == 5)) || fail "progress.txt has ${#lines[@]} lines, not the header and four keys"
+  local i
+  local -A value_of
+  for i in 0 1 2 3; do
+    [[ ${lines[i + 1]} =~ ^${KEYS[i]}=(-?[0-9]+)$ ]] || fail "line $((i + 2)) of progress.txt is not ${KEYS[i]}=NUMBER"
+    value_of[${KEYS[i]}]=${BASH_REMATCH[1]}
+  done
+  # Byte for byte (a NUL byte or a missing last line end shows here).
+  cmp -s "$progress" <(printf '%s\n' "$HEADER" "${lines[@]:1}") || fail "progress.txt holds stray bytes"
+  now="${value_of[RemainCoins]} ${value_of[EasyLevelNum]} ${value_of[NormalLevelNum]} ${value_of[HardLevelNum]}"
+}
+
+# Whether one run of difficulty $3 can lead from progress $1 to $2: only its
+# level may move, and only forwards; the coins must be explained by whole
+# levels won (each pair 5 or 10 coins), the level under way, and at most one
+# bonus visit (-100) per level won. Sets `visits` to the fewest visits that
+# explain it, or `why` to what does not fit.
+visits=0
+why=
+explains() {
+  local -a from to
+  read -r -a from <<<"$1"
+  read -r -a to <<<"$2"
+  local difficulty=$3 i played=${PLACE[$3]}
+  for i in 1 2 3; do
+    ((i == played || from[i] == to[i])) || { why="${DIFFICULTIES[i - 1]} moved in a run of $difficulty"; return 1; }
+  done
+  local won=$((to[played] - from[played])) pairs=${PAIRS[$difficulty]} earned
+  ((won >= 0)) || { why="$difficulty went back from level ${from[played]} to ${to[played]}"; return 1; }
+  ((to[0] >= 0)) || { why="the coins are negative"; return 1; }
+  for ((visits = 0; visits <= won; visits++)); do
+    earned=$((to[0] - from[0] + 100 * visits))
+    ((earned % 5 == 0 && earned >= 5 * pairs * won && earned <= 10 * pairs * (won + 1))) && return 0
+  done
+  why="the coins went from ${from[0]} to ${to[0]} with $won $difficulty level(s) won"
+  return 1
+}
+
+# Whether one save can lead from progress $1 to $2 in a run of $3: the
+# frame of a save holds at most one pair's coins (5 or 10), a level won and
+# a bonus visit paid for (-100).
+one_save() {
+  local -a from to
+  read -r -a from <<<"$1"
+  read -r -a to <<<"$2"
+  local i played=${PLACE[$3]} change
+  for i in 1 2 3; do ((i == played || from[i] == to[i])) || return 1; done
+  ((to[played] - from[played] == 0 || to[played] - from[played] == 1)) || return 1
+  change=$((to[0] - from[0]))
+  case $change in 0 | 5 | 10 | -100 | -95 | -90) return 0 ;; *) return 1 ;; esac
+}
+
+# Reads the run's log: fails on any warning or error, and sets `loaded` to
+# the progress the start-up scene read (if that dump was written before the
+# kill) and `reported` to the last save the game reported.
+loaded=
+reported=
+read_log() {
+  loaded=
+  reported=
+  local -a notes
+  mapfile -t notes < <(grep -E '^\[(warning|error)\]|^\[info\] state dump "loaded.json"|^\[debug\] progress saved: ' run.log)
+  # A kill in the middle of a line leaves it unfinished: not a report.
+  if ((${#notes[@]} > 0)) && [[ -n $(tail -c 1 run.log) && ${notes[-1]} == "$(tail -n 1 run.log)" ]]; then
+    unset 'notes[-1]'
+  fi
+  local note
+  for note in "${notes[@]}"; do
+    if [[ $note =~ ^\[(warning|error)\] ]]; then
+      fail "the game's log says: $note"
+    elif [[ $note =~ ^\[debug\]\ progress\ saved:\ ([0-9]+)\ coins,\ levels\ ([0-9]+)/([0-9]+)/([0-9]+)$ ]]; then
+      reported="${BASH_REMATCH[1]} ${BASH_REMATCH[2]} ${BASH_REMATCH[3]} ${BASH_REMATCH[4]}"
+    elif [[ $note == *written ]]; then
+      local -a shown
+      mapfile -t shown < <(grep -oE '"(CoinsCount|EasylevelCount|NormallevelCount|HardlevelCount)": -?[0-9]+' loaded.json)
+      ((${#shown[@]} == 4)) || fail "loaded.json does not show the four values"
+      local -A value_of
+      local entry key
+      for entry in "${shown[@]}"; do
+        key=${entry#\"}
+        value_of[${key%%\"*}]=${entry##* }
+      done
+      loaded="${value_of[CoinsCount]} ${value_of[EasylevelCount]} ${value_of[NormallevelCount]} ${value_of[HardlevelCount]}"
+    fi
+  done
+}
+
+# After a run: the folder holds no damaged copy, nor anything but a regular
+# file where saves write first; the run started from what was saved; the
+# file is the last save reported, or one the kill cut short of reporting;
+# and the progress moved as one run can move it.
+cut_reports=0
+bonus_visits=0
+check_after_run() {
+  local difficulty=$1
+  local damaged=("$data"/progress.txt.damaged-*)
+  ((${#damaged[@]} == 0)) || fail "a damaged copy appeared: ${damaged[*]}"
+  if [[ -e $temp && ! -f $temp ]]; then fail "the temporary file is not a regular file"; fi
+  read_log
+  read_store
+  if [[ -n $loaded && $loaded != "$saved" ]]; then
+    fail "the run started from coins and levels $loaded, not the $saved saved before it"
+  fi
+  local last=${reported:-$saved}
+  if [[ $now != "$last" ]]; then
+    one_save "$last" "$now" "$difficulty" ||
+      fail "progress.txt ($now) is neither the last save reported ($last) nor one save on from it"
+    cut_reports=$((cut_reports + 1))
+  fi
+  explains "$saved" "$now" "$difficulty" || fail "$why"
+  bonus_visits=$((bonus_visits + visits))
+  saved=$now
+}
+
+before_snapshot() {
+  if [[ -f $progress ]]; then before_text=$(cat -A "$progress"); else before_text="(no file)"; fi
+  rm -f loaded.json
+}
+
+# The command line of a run into `args`, a new category each time.
+args=()
+game_arguments() {
+  local run=$1 seed=$2 difficulty=$3
+  args=(--headless --seed "$seed" --run "$run" --data-dir "$data" --start "GameScene_$difficulty"
+    --category "$((RANDOM % 6))" --difficulty "$difficulty" --autoplay perfect --dump-state "loaded.json@$LOADED_AT")
+}
+
+# Microseconds of wall-clock time, into `clock_us` (no subshell: this runs
+# hundreds of times).
+clock_us=0
+read_clock() {
+  local t=$EPOCHREALTIME
+  clock_us=${t//[.,]/}
+}
+
+# A run let end by itself: it quits cleanly, clears a save an earlier kill
+# cut off, and what it saved is what its last frame showed.
+finished=0
+finish_run() {
+  local seed=$1 difficulty=$2
+  game_arguments "$FINISHED_RUN" "$seed" "$difficulty"
+  local had_temp=false
+  [[ -f $temp ]] && had_temp=true
+  run_what="finished run, seed $seed, $difficulty"
+  before_snapshot
+  local status=0
+  "$binary" "${args[@]}" --dump-state "end.json@$LAST_FRAME_AT" >run.log 2>&1 || status=$?
+  ((status == 0)) || fail "the finished run exited with $status"
+  grep -qF 'state dump "loaded.json"' run.log || fail "the finished run wrote no loaded.json"
+  check_after_run "$difficulty"
+  [[ ! -e $temp ]] || fail "a temporary file is left after a clean quit"
+  if [[ $had_temp == true ]]; then
+    grep -q "a save cut off when the game last ended" run.log || fail "the cut-off save was not cleared"
+  fi
+  local -a values
+  read -r -a values <<<"$now"
+  python3 - end.json "${values[@]}" <<'PY' || fail "the saved progress is not what the game showed"
+import json, sys
+config = json.load(open(sys.argv[1]))["config"]
+shown = [config[k] for k in ("CoinsCount", "EasylevelCount", "NormallevelCount", "HardlevelCount")]
+saved = [int(v) for v in sys.argv[2:]]
+if shown != saved:
+    sys.exit(f"the last frame shows coins and levels {shown}, progress.txt holds {saved}")
+PY
+  finished=$((finished + 1))
+}
+
+# How long a start takes on this machine and build: the kills are spread
+# over the start and the first moments of play.
+read_clock
+launched=$clock_us
+"$binary" --headless --run 0.05 >run.log 2>&1 || fail "the game does not start"
+read_clock
+start_ms=$(((clock_us - launched) / 1000 + 1))
+shortest_ms=$((start_ms / 2))
+longest_ms=$((start_ms + (start_ms > 200 ? start_ms / 2 : 100)))
+
+read_clock
+began=$clock_us
+kills=0
+cut_saves=0
+run=0
+while ((kills < KILLS)); do
+  read_clock
+  ((clock_us - began < DEADLINE_SECONDS * 1000000)) ||
+    fail "only $kills kills in $DEADLINE_SECONDS s: each start takes far longer than the $start_ms ms measured"
+  difficulty=${DIFFICULTIES[run % 3]}
+  seed=$((base_seed + run))
+  run=$((run + 1))
+  if ((kills > 0 && kills % FINISH_EVERY == 0 && finished < kills / FINISH_EVERY)); then
+    finish_run "$seed" "$difficulty"
+    continue
+  fi
+
+  game_arguments "$KILLED_RUN" "$seed" "$difficulty"
+  delay_ms=$((shortest_ms + RANDOM % (longest_ms - shortest_ms + 1)))
+  delay=$(printf '%d.%03d' $((delay_ms / 1000)) $((delay_ms % 1000)))
+  run_what="seed $seed, $difficulty, killed after $delay s"
+  before_snapshot
+  "$binary" "${args[@]}" >run.log 2>&1 &
+  game_pid=$!
+  sleep "$delay"
+  kill -9 "$game_pid" 2>/dev/null || true
+  status=0
+  wait "$game_pid" 2>/dev/null || status=$?
+  game_pid=
+  ((status == 137)) || fail "the game was not killed: it exited with $status within $delay s"
+  kills=$((kills + 1))
+  [[ -f $temp ]] && cut_saves=$((cut_saves + 1))
+  check_after_run "$difficulty"
+done
+finish_run "$((base_seed + run))" "${DIFFICULTIES[run % 3]}"
+
+read_clock
+elapsed_ms=$(((clock_us - began) / 1000))
+read -r coins easy normal hard <<<"$saved"
+printf 'PASS: %d kills (%d during a save, %d before its report), %d finished runs; levels reached Easy %d, Normal %d, Hard %d; %d coins, at least %d bonus visits; %d.%d s (a start takes %d ms; kills %d..%d ms after launch; base seed %d)\n' \
+  "$kills" "$cut_saves" "$cut_reports" "$finished" "$easy" "$normal" "$hard" "$coins" "$bonus_visits" \
+  $((elapsed_ms / 1000)) $((elapsed_ms % 1000 / 100)) "$start_ms" "$shortest_ms" "$longest_ms" "$base_seed"
