@@ -234,6 +234,11 @@ bool WindowedGame::Start() {
     scene_loaded_ = engine_->scenes().scene_loaded().Subscribe([this](const std::string& name) {
         log_.Info("scene \"" + name + "\" loaded");
         renderer_->KeepOnlyPictures(PicturesInUse(engine_->scenes()));
+#if defined(__GLIBC__)
+        // What the last scene's pictures, labels and fonts left free in the
+        // heaps goes back to the system: glibc returns only the heap's end.
+        malloc_trim(0);
+#endif
     });
     if (game_.on_engine_ready) game_.on_engine_ready(*engine_);
     engine_->scenes().RequestLoad(game_.first_scene);
