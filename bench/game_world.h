@@ -3,6 +3,8 @@
 // build generated, with every controller type of the game, found beside
 // meadow-bench in the build folder.
 
+#include <benchmark/benchmark.h>
+
 #include <memory>
 #include <string>
 
@@ -47,6 +49,12 @@ public:
     }
 
     bool has_media() const { return media_.picture_count() > 0; }
+    // True when the media are there; otherwise the benchmark is skipped with
+    // a word on how to make them.
+    bool ReadyFor(benchmark::State& state) const {
+        if (!has_media()) state.SkipWithError("no generated media beside meadow-bench; build the game first");
+        return has_media();
+    }
     const GamePaths& paths() const { return paths_; }
     Log& log() { return quiet_; }
 

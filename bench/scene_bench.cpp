@@ -28,10 +28,7 @@ std::vector<SceneObject*> Cards(HeadlessDriver& driver) {
 // drawn).
 void BM_LoadScene(benchmark::State& state, const char* scene) {
     bench::GameWorld world;
-    if (!world.has_media()) {
-        state.SkipWithError("no generated media beside meadow-bench; build the game first");
-        return;
-    }
+    if (!world.ReadyFor(state)) return;
     bench::GameWorld::ChooseBoard(Difficulty::Hard);
     const std::unique_ptr<HeadlessDriver> driver = world.Driver();
     for (auto _ : state) driver->Load(scene);
@@ -56,10 +53,7 @@ enum class Drawing { Recorded, SoftwareChangesOnly, SoftwareWhole };
 // graphics device: again only where the frame changed, or whole.
 void BM_HardBoardFrameWhileCardsTurn(benchmark::State& state, Drawing drawing) {
     bench::GameWorld world;
-    if (!world.has_media()) {
-        state.SkipWithError("no generated media beside meadow-bench; build the game first");
-        return;
-    }
+    if (!world.ReadyFor(state)) return;
     std::unique_ptr<SoftwareCanvas> canvas;
     if (drawing != Drawing::Recorded) {
         std::string error;
@@ -103,10 +97,7 @@ BENCHMARK_CAPTURE(BM_HardBoardFrameWhileCardsTurn, software_whole, Drawing::Soft
 // Where a tap lands on the hard board: the topmost shown image under it.
 void BM_HitTestOnHardBoard(benchmark::State& state) {
     bench::GameWorld world;
-    if (!world.has_media()) {
-        state.SkipWithError("no generated media beside meadow-bench; build the game first");
-        return;
-    }
+    if (!world.ReadyFor(state)) return;
     bench::GameWorld::ChooseBoard(Difficulty::Hard);
     const std::unique_ptr<HeadlessDriver> driver = world.Driver();
     driver->Load("GameScene_Hard");

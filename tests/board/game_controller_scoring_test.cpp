@@ -17,6 +17,17 @@ using testing::PairsOnBoard;
 
 class ScoringTest : public BoardTest {
 protected:
+    // A fresh board opened with `coins`, every pair found, then run up to
+    // the frame just before `after_win` seconds past the last pair.
+    void WinAndWaitUntilJustBefore(int coins, double after_win) {
+        Relaunch();
+        Config::CoinsCount = coins;
+        Open();
+        BeginPlay();
+        const double won = FindEveryPair();
+        StepUntilJustBefore(won + after_win);
+    }
+
     // Turns every card once through wrong pairs, so that no pair found
     // afterwards can be lucky.
     void SeeEveryCardFirst() {
@@ -199,12 +210,7 @@ TEST_F(ScoringTest, TheNextButtonKeepsTheBoardFromMovingOnByItself) {
     };
     for (const NextButtonCase& c : cases) {
         SCOPED_TRACE("pressed after " + std::to_string(c.pressed_after) + " s");
-        Relaunch();
-        Config::CoinsCount = c.coins_before;
-        Open();
-        BeginPlay();
-        const double won = FindEveryPair();
-        StepUntilJustBefore(won + c.pressed_after);
+        WinAndWaitUntilJustBefore(c.coins_before, c.pressed_after);
         Config::NextClicked = true;
         Driver().RunFor(3.5);
         SceneManager& scenes = Driver().engine().scenes();
@@ -227,12 +233,7 @@ TEST_F(ScoringTest, AChangeOfScreenUnderWayKeepsTheBoardFromMovingOnByItself) {
     };
     for (const NextButtonCase& c : cases) {
         SCOPED_TRACE("pressed after " + std::to_string(c.pressed_after) + " s");
-        Relaunch();
-        Config::CoinsCount = c.coins_before;
-        Open();
-        BeginPlay();
-        const double won = FindEveryPair();
-        StepUntilJustBefore(won + c.pressed_after);
+        WinAndWaitUntilJustBefore(c.coins_before, c.pressed_after);
         int loads = 0;
         Subscription counting =
             Driver().engine().scenes().scene_loaded().Subscribe([&](const std::string&) { ++loads; });

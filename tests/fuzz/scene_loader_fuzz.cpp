@@ -16,6 +16,7 @@
 #include <string_view>
 #include <utility>
 
+#include "fuzz_support.h"
 #include "platform/app/log.h"
 #include "platform/headless/headless_driver.h"
 #include "platform/loader/media_catalogue.h"
@@ -35,10 +36,7 @@ constexpr std::size_t kMaxObjects = 10'000;
 constexpr std::size_t kMaxControllers = 10'000;
 constexpr int kMaxDepth = 32;
 
-[[noreturn]] void Broken(const std::string& what) {
-    std::fprintf(stderr, "scene loader fuzz: %s\n", what.c_str());
-    std::abort();
-}
+[[noreturn]] void Broken(const std::string& what) { fuzz::Broken("scene loader", what); }
 
 MediaCatalogue SmallCatalogue() {
     MediaCatalogue media;
@@ -98,23 +96,12 @@ constexpr std::pair<const char*, const char*> kTemplates[] = {
 };
 
 void WriteFile(const fs::path& file, const std::uint8_t* data, std::size_t size) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    if (!out) Broken("cannot write " + file.string());
+    fuzz::WriteBytes("scene loader", file, data, size);
 }
 
-// A private folder for the scene files: under $TMPDIR when it is set
-// (tools/fuzz.sh points it at a folder it removes afterwards), otherwise in
-// shared memory, which spares the disk a write for every input.
+// The scene files, with the templates every input may name.
 fs::path MakeScenesFolder() {
-    std::error_code ec;
-    const char* tmpdir = std::getenv("TMPDIR");
-    const fs::path base = tmpdir && *tmpdir                   ? fs::path(tmpdir)
-                          : fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm")
-                                                             : fs::temp_directory_path();
-    std::string pattern = (base / "meadow-fuzz-scenes-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) Broken("cannot make a scenes folder under " + base.string());
-    const fs::path folder = pattern;
+    const fs::path folder = fuzz::MakePrivateFolder("scene loader", "meadow-fuzz-scenes");
     fs::create_directory(folder / "templates");
     for (const auto& [name, json] : kTemplates) {
         const std::string_view text(json);

@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz_support.h"
 #include "platform/app/log.h"
 #include "platform/store/file_store.h"
 #include "state/stored_progress.h"
@@ -45,10 +46,7 @@ const std::array<std::string, 6> kOddKeys = {"remaincoins", "level.easy", "", "R
                                              "Easy\0LevelNum"s};
 constexpr std::string_view kRefusedKey = "Hard Level";
 
-[[noreturn]] void Broken(const std::string& what) {
-    std::fprintf(stderr, "store fuzz: %s\n", what.c_str());
-    std::abort();
-}
+[[noreturn]] void Broken(const std::string& what) { fuzz::Broken("store", what); }
 
 std::optional<std::string> ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -56,19 +54,6 @@ std::optional<std::string> ReadBytes(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// A private folder: under $TMPDIR when it is set (tools/fuzz.sh points it at
-// a folder it removes afterwards), otherwise in shared memory, where every
-// save's fsync costs nothing.
-fs::path MakeBaseFolder() {
-    std::error_code ec;
-    const char* tmpdir = std::getenv("TMPDIR");
-    const fs::path base = tmpdir && *tmpdir                   ? fs::path(tmpdir)
-                          : fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm")
-                                                             : fs::temp_directory_path();
-    std::string pattern = (base / "meadow-fuzz-store-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) Broken("cannot make a folder under " + base.string());
-    return pattern;
-}
 
 // What a store holds under one key: its value, or nothing.
 std::optional<int> Held(const FileStore& store, std::string_view key) {
@@ -110,7 +95,7 @@ void ReadAsTheGameDoes(FileStore& store) {
 
 class StoreHarness {
 public:
-    StoreHarness() : log_([](LogLevel, std::string_view) {}), folder_(MakeBaseFolder() / "data") {}
+    StoreHarness() : log_([](LogLevel, std::string_view) {}), folder_(fuzz::MakePrivateFolder("store", "meadow-fuzz-store") / "data") {}
     ~StoreHarness() {
         std::error_code ignored;
         fs::remove_all(folder_.parent_path(), ignored);

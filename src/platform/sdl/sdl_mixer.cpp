@@ -186,7 +186,7 @@ Mix_Chunk* SdlMixer::ChunkFor(const AudioClip& clip) {
 
     ChunkPtr chunk;
     if (clip.file.empty()) {
-        log_.Warning("SdlMixer: clip '" + clip.name + "' names no sound file; it plays nothing");
+        SaidUnplayable(clip, "names no sound file");
     } else {
         ++decoded_count_;
         // What Mix_LoadWAV does, in two steps so that a missing file is
@@ -195,8 +195,7 @@ Mix_Chunk* SdlMixer::ChunkFor(const AudioClip& clip) {
         std::unique_ptr<SDL_RWops, StreamCloser> stream(SDL_RWFromFile(clip.file.c_str(), "rb"));
         if (stream) chunk.reset(Mix_LoadWAV_RW(stream.get(), 0));
         if (!chunk) {
-            log_.Warning("SdlMixer: clip '" + clip.name + "' cannot be played from file '" + clip.file + "' (" +
-                         SdlError() + "); it plays nothing");
+            SaidUnplayable(clip, "cannot be played from file '" + clip.file + "' (" + SdlError() + ")");
         } else if (const double seconds = ChunkSeconds(*chunk); CutShort(seconds, clip.duration_seconds)) {
             SaidCutShort(clip, seconds);
             chunk.reset();
@@ -215,13 +214,12 @@ Mix_Music* SdlMixer::StreamFor(const AudioClip& clip) {
     stream_file_.clear();
     failed_streams_.insert(clip.file);  // until it is found to play
     if (clip.file.empty()) {
-        log_.Warning("SdlMixer: clip '" + clip.name + "' names no sound file; it plays nothing");
+        SaidUnplayable(clip, "names no sound file");
         return nullptr;
     }
     MusicPtr music(Mix_LoadMUS(clip.file.c_str()));
     if (!music) {
-        log_.Warning("SdlMixer: clip '" + clip.name + "' cannot be played from file '" + clip.file + "' (" +
-                     SdlError() + "); it plays nothing");
+        SaidUnplayable(clip, "cannot be played from file '" + clip.file + "' (" + SdlError() + ")");
         return nullptr;
     }
     const double seconds = Mix_MusicDuration(music.get());
@@ -253,8 +251,11 @@ bool SdlMixer::CutShort(double decoded_seconds, double expected_seconds) {
 void SdlMixer::SaidCutShort(const AudioClip& clip, double decoded_seconds) {
     char seconds[64];
     std::snprintf(seconds, sizeof seconds, "%.2f s of its %.2f s", decoded_seconds, clip.duration_seconds);
-    log_.Warning("SdlMixer: clip '" + clip.name + "' decodes to only " + seconds + " from file '" + clip.file +
-                 "' (cut short?); it plays nothing");
+    SaidUnplayable(clip, std::string("decodes to only ") + seconds + " from file '" + clip.file + "' (cut short?)");
+}
+
+void SdlMixer::SaidUnplayable(const AudioClip& clip, const std::string& why) {
+    log_.Warning("SdlMixer: clip '" + clip.name + "' " + why + "; it plays nothing");
 }
 
 std::string SdlMixer::Describe(Channel channel, const std::string& name) const {

@@ -84,6 +84,8 @@ private:
     double ChunkSeconds(const Mix_Chunk& chunk) const;
     static bool CutShort(double decoded_seconds, double expected_seconds);
     void SaidCutShort(const AudioClip& clip, double decoded_seconds);
+    // One warning for a clip that stays silent, and why.
+    void SaidUnplayable(const AudioClip& clip, const std::string& why);
     std::string Describe(Channel channel, const std::string& name) const;
     int MixerVolume(float volume) const;
 
