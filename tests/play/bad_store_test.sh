@@ -53,13 +53,15 @@ garbage() {
 
 # How a folder the game may read but not write is made here. Not root: its
 # mode. Root ignores the mode, so then the game runs as nobody if it can,
-# or the folder is made immutable; else the case is skipped, saying why.
+# (it must then be able to read the game's own files: a checkout in a
+# private folder is out of nobody's reach), or the folder is made immutable;
+# else the case is skipped, saying why.
 as_user=()
 read_only_way() {
   if ((EUID != 0)); then
     echo mode
   elif command -v setpriv >/dev/null && id nobody >/dev/null 2>&1 &&
-    setpriv --reuid=nobody --regid=nogroup --clear-groups -- "$binary" --list-media >/dev/null 2>&1; then
+    setpriv --reuid=nobody --regid=nogroup --clear-groups -- "$binary" --headless --run 0.05 >/dev/null 2>&1; then
     echo nobody
   elif command -v chattr >/dev/null && mkdir probe && chattr +i probe 2>/dev/null; then
     chattr -i probe
