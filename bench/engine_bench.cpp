@@ -10,7 +10,7 @@
 #include "navigation/fader.h"
 #include "platform/app/log.h"
 #include "platform/headless/headless_driver.h"
-#include "platform/headless/recording_renderer.h"
+#include "platform/engine/recording_renderer.h"
 #include "platform/scene/controller_registry.h"
 #include "platform/scene/scene_builder.h"
 #include "platform/scene/scene_object.h"

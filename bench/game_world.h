@@ -16,7 +16,7 @@
 #include "platform/loader/scene_file_source.h"
 #include "platform/scene/controller_registry.h"
 #include "state/config.h"
-#include "state/game_setup.h"
+#include "game/game_setup.h"
 
 namespace meadow::bench {
 

@@ -17,19 +17,11 @@ target_compile_options(meadow_options INTERFACE
   -fno-omit-frame-pointer -UNDEBUG)
 target_link_options(meadow_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined)
 
-# The game and engine without what needs SDL (the window and the headless
-# game's run with its screenshots): the targets use neither, and the fuzz
-# build stays quick and free of the SDL libraries.
-set(MEADOW_FUZZ_SOURCES ${MEADOW_SOURCES})
-list(FILTER MEADOW_FUZZ_SOURCES EXCLUDE REGEX "/src/platform/sdl/|/src/platform/headless/headless_runner\\.cpp$")
-add_library(meadow-fuzz-core STATIC EXCLUDE_FROM_ALL ${MEADOW_FUZZ_SOURCES})
-target_include_directories(meadow-fuzz-core PUBLIC ${PROJECT_SOURCE_DIR}/src)
-target_link_libraries(meadow-fuzz-core PUBLIC meadow_options PRIVATE nlohmann_json::nlohmann_json)
-target_compile_definitions(meadow-fuzz-core PUBLIC MEMORY_MEADOW_VERSION="${PROJECT_VERSION}")
-
+# The targets link the game and the headless backend, never the window's
+# SDL layer: the fuzz build stays quick and free of the SDL libraries.
 function(meadow_add_fuzz_target name source)
   add_executable(${name} EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/tests/fuzz/${source})
-  target_link_libraries(${name} PRIVATE meadow-fuzz-core)
+  target_link_libraries(${name} PRIVATE meadow_game meadow_headless)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
 endfunction()
 

@@ -5,23 +5,22 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/app/game_definition.h"
+#include "platform/engine/game_definition.h"
 #include "platform/app/launch_options.h"
 #include "platform/app/log.h"
-#include "platform/app/paths.h"
+#include "platform/engine/game_definition.h"
 #include "platform/headless/headless_runner.h"
-#include "platform/loader/media_catalogue.h"
+#include "platform/host/host_start.h"
 #include "platform/loader/media_listing.h"
 #include "platform/loader/scene_file_source.h"
 #include "platform/sdl/sdl_game_loop.h"
 #include "platform/sdl/sdl_libraries.h"
 #include "platform/sdl/sdl_shot_target.h"
-#include "state/game_settings.h"
-#include "state/game_setup.h"
+#include "game/game_settings.h"
+#include "game/game_setup.h"
 
 namespace {
 
@@ -77,23 +76,16 @@ int main(int argc, char** argv) {
     }
 
     meadow::Log log;
-    const meadow::GamePaths paths =
-        meadow::ResolveGamePaths(options, meadow::ExecutableFolder(argc > 0 ? argv[0] : nullptr));
-
-    std::string error;
-    std::optional<meadow::MediaCatalogue> media = meadow::MediaCatalogue::FromManifestFile(paths.manifest, log, error);
-    if (!media) {
-        log.Warning("going on without pictures or sounds");
-        media.emplace();
-    }
+    meadow::GameFiles files = meadow::FindGameFiles(options, argc > 0 ? argv[0] : nullptr, log);
+    const meadow::GamePaths& paths = files.paths;
 
     if (options.list_media) {
-        std::fputs(meadow::DescribeMedia(*media).c_str(), stdout);
+        std::fputs(meadow::DescribeMedia(files.media).c_str(), stdout);
         return 0;
     }
 
     meadow::GameSetup setup(options);
-    meadow::SceneFileSource scenes(paths.scenes, *media, setup.controllers(), log);
+    meadow::SceneFileSource scenes(paths.scenes, files.media, setup.controllers(), log);
     meadow::GameDefinition game = setup.Definition(scenes);
 
     // The store page comes from the game's settings beside its scenes; the

@@ -23,7 +23,7 @@
 #include "platform/loader/scene_file_source.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_builder.h"
-#include "state/game_setup.h"
+#include "game/game_setup.h"
 
 namespace meadow {
 namespace {

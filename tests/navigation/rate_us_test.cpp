@@ -25,7 +25,7 @@
 #include "support/menu_scene_source.h"
 #include "state/asset_catalogue.h"
 #include "state/config.h"
-#include "state/game_settings.h"
+#include "game/game_settings.h"
 #include "state/stored_progress.h"
 
 namespace meadow {

@@ -14,7 +14,7 @@
 #include "platform/headless/headless_driver.h"
 #include "platform/scene/controller_registry.h"
 #include "platform/scene/scene_builder.h"
-#include "state/game_settings.h"
+#include "game/game_settings.h"
 
 namespace meadow {
 namespace {

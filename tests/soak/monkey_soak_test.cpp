@@ -24,7 +24,7 @@
 #include "soak/soak_watch.h"
 #include "state/asset_catalogue.h"
 #include "state/config.h"
-#include "state/game_settings.h"
+#include "game/game_settings.h"
 #include "state/stored_progress.h"
 #include "support/long_runs.h"
 #include "support/scene_files.h"

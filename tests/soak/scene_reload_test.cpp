@@ -20,7 +20,7 @@
 #include "platform/loader/scene_file_source.h"
 #include "state/asset_catalogue.h"
 #include "state/config.h"
-#include "state/game_setup.h"
+#include "game/game_setup.h"
 #include "support/long_runs.h"
 #include "support/scene_files.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/audio/audio_source.h"
-#include "platform/headless/headless_mixer.h"
+#include "platform/audio/recording_mixer.h"
 
 namespace meadow {
 namespace {
@@ -18,7 +18,7 @@ protected:
 
     double now = 0;
     CapturedLog log;
-    HeadlessMixer mixer{[this] { return now; }, log.log()};
+    RecordingMixer mixer{[this] { return now; }, log.log()};
     AudioSource source{mixer};
     ClipRef first17 = Clip("Ui_17"), second17 = Clip("Ui_17"), click = Clip("Ui_13");
     SoundBank bank{Clip("Ui_2"), first17, click, second17};

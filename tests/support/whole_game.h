@@ -18,8 +18,8 @@
 #include "platform/loader/media_catalogue.h"
 #include "platform/loader/scene_file_source.h"
 #include "platform/store/settings_store.h"
-#include "state/game_settings.h"
-#include "state/game_setup.h"
+#include "game/game_settings.h"
+#include "game/game_setup.h"
 
 namespace meadow::testing {
 

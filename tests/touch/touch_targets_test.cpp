@@ -18,13 +18,13 @@
 #include <string>
 #include <vector>
 
-#include "board/autoplay.h"
+#include "game/autoplay.h"
 #include "platform/headless/headless_driver.h"
 #include "platform/loader/media_catalogue.h"
 #include "platform/loader/scene_file_source.h"
 #include "state/config.h"
-#include "state/game_settings.h"
-#include "state/game_setup.h"
+#include "game/game_settings.h"
+#include "game/game_setup.h"
 
 namespace meadow {
 namespace {

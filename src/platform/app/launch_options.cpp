@@ -8,8 +8,8 @@
 #include <map>
 #include <system_error>
 
+#include "platform/app/keys.h"
 #include "platform/app/web_address.h"
-#include "platform/engine/focus.h"
 
 namespace meadow {
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/app/keys.h"
 #include "platform/scene/object_ref.h"
 #include "platform/scene/types.h"
 
@@ -16,13 +17,6 @@ class Engine;
 class Renderer;
 class SceneObject;
 
-// Tab is Next and Shift+Tab Previous; Enter and Space are Press; Escape is
-// Back. A switch interface sends the same keys.
-enum class Key { Next, Previous, Left, Right, Up, Down, Press, Back };
-
-// "tab", "shift+tab", "left", "right", "up", "down", "enter", "space",
-// "escape"; nothing for any other name.
-std::optional<Key> KeyFromName(std::string_view name);
 
 class KeyboardFocus {
 public:

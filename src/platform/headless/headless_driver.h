@@ -11,8 +11,8 @@
 #include "platform/app/app_services.h"
 #include "platform/app/log.h"
 #include "platform/engine/engine.h"
-#include "platform/headless/headless_mixer.h"
-#include "platform/headless/recording_renderer.h"
+#include "platform/audio/recording_mixer.h"
+#include "platform/engine/recording_renderer.h"
 #include "platform/store/memory_store.h"
 
 namespace meadow {
@@ -62,7 +62,7 @@ public:
     double frame_time() const { return options_.frame_time; }
 
     Engine& engine() { return *engine_; }
-    HeadlessMixer& mixer() { return mixer_; }
+    RecordingMixer& mixer() { return mixer_; }
     const std::vector<AudioStart>& audio_record() const { return mixer_.record(); }
     RecordingRenderer& recording() { return recording_; }
     SettingsStore& store() { return *store_; }
@@ -77,7 +77,7 @@ private:
     MemoryStore memory_store_;
     SettingsStore* store_;
     RecordingRenderer recording_;
-    HeadlessMixer mixer_;
+    RecordingMixer mixer_;
     AppServices app_;
     // Last, so the scenes (and their audio sources) go before the mixer.
     std::unique_ptr<Engine> engine_;

@@ -9,9 +9,9 @@
 
 #include "platform/engine/forwarding_renderer.h"
 #include "platform/headless/headless_driver.h"
-#include "platform/headless/recording_renderer.h"
+#include "platform/engine/recording_renderer.h"
 #include "platform/headless/state_dump.h"
-#include "platform/store/file_store.h"
+#include "platform/host/host_start.h"
 
 namespace meadow {
 
@@ -65,8 +65,7 @@ public:
 
     int Play() {
         Engine& engine = driver_.engine();
-        if (game_.on_engine_ready) game_.on_engine_ready(engine);
-        engine.scenes().RequestLoad(game_.first_scene);
+        StartGame(engine, game_);
         const double end = options_.run_seconds.value_or(HeadlessRunner::kSafetyStopSeconds);
         log_.Info("headless run of \"" + game_.first_scene + "\" for " +
                   (options_.run_seconds ? Seconds(end) : std::string("as long as the game goes on")) + ", seed " +
@@ -232,15 +231,11 @@ HeadlessRunner::HeadlessRunner(const LaunchOptions& options, const GameDefinitio
     : options_(options), game_(game), make_shot_target_(std::move(make_shot_target)), log_(log) {}
 
 int HeadlessRunner::Run() {
-    if (!game_.scenes || !game_.controllers || game_.first_scene.empty()) {
-        log_.Error("headless run: the game gives no scenes, controller types or first scene");
-        return 1;
-    }
+    if (!GameCanStart(game_, log_)) return 1;
     // Progress is kept only where the command line says; a scripted run
     // must not touch a child's real saved game.
-    std::unique_ptr<FileStore> store;
-    if (!options_.data_dir.empty()) store = std::make_unique<FileStore>(options_.data_dir, log_);
-    GameRun run(options_, game_, make_shot_target_, log_, store.get());
+    ProgressStore store = OpenProgressStore(options_.data_dir, log_);
+    GameRun run(options_, game_, make_shot_target_, log_, store.store.get());
     return run.Play();
 }
 

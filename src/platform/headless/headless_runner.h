@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/app/game_definition.h"
+#include "platform/engine/game_definition.h"
 #include "platform/app/launch_options.h"
 #include "platform/app/log.h"
 #include "platform/engine/shot_target.h"

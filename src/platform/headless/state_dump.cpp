@@ -8,10 +8,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/app/game_definition.h"
+#include "platform/engine/game_definition.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
-#include "platform/headless/headless_mixer.h"
+#include "platform/audio/recording_mixer.h"
 #include "platform/scene/scene_object.h"
 
 namespace meadow {
@@ -20,29 +20,29 @@ namespace fs = std::filesystem;
 // Keys in the order written, so a dump reads top-down as documented.
 using Json = nlohmann::ordered_json;
 
-struct StateWriter::Values {
+struct JsonStateWriter::Values {
     Json object = Json::object();
 };
 
-StateWriter::StateWriter() : values_(std::make_unique<Values>()) {}
-StateWriter::~StateWriter() = default;
+JsonStateWriter::JsonStateWriter() : values_(std::make_unique<Values>()) {}
+JsonStateWriter::~JsonStateWriter() = default;
 
-void StateWriter::Int(std::string name, long long value) { values_->object[std::move(name)] = value; }
-void StateWriter::Float(std::string name, double value) { values_->object[std::move(name)] = value; }
-void StateWriter::Bool(std::string name, bool value) { values_->object[std::move(name)] = value; }
-void StateWriter::Text(std::string name, std::string value) {
+void JsonStateWriter::Int(std::string name, long long value) { values_->object[std::move(name)] = value; }
+void JsonStateWriter::Float(std::string name, double value) { values_->object[std::move(name)] = value; }
+void JsonStateWriter::Bool(std::string name, bool value) { values_->object[std::move(name)] = value; }
+void JsonStateWriter::Text(std::string name, std::string value) {
     values_->object[std::move(name)] = std::move(value);
 }
-void StateWriter::Ints(std::string name, const std::vector<int>& values) {
+void JsonStateWriter::Ints(std::string name, const std::vector<int>& values) {
     values_->object[std::move(name)] = values;
 }
-void StateWriter::Flags(std::string name, const std::vector<bool>& values) {
+void JsonStateWriter::Flags(std::string name, const std::vector<bool>& values) {
     Json flags = Json::array();
     for (bool value : values) flags.push_back(value);
     values_->object[std::move(name)] = std::move(flags);
 }
 
-std::string StateWriter::ToJsonText() const {
+std::string JsonStateWriter::ToJsonText() const {
     // Names and texts come from game code; bad UTF-8 is shown, not thrown.
     return values_->object.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
@@ -100,7 +100,7 @@ Json PersistentAudio(const Engine& engine) {
     return objects;
 }
 
-Json AudioRecord(const HeadlessMixer* mixer) {
+Json AudioRecord(const RecordingMixer* mixer) {
     Json record = Json::array();
     if (!mixer) return record;
     for (const AudioStart& start : mixer->record())
@@ -142,9 +142,9 @@ bool WriteAtomically(const fs::path& file, const std::string& text, std::string&
 
 }  // namespace
 
-bool WriteStateDump(const fs::path& file, Engine& engine, HeadlessMixer* record_source, const GameDefinition& game,
+bool WriteStateDump(const fs::path& file, Engine& engine, RecordingMixer* record_source, const GameDefinition& game,
                     std::string& error) {
-    StateWriter config;
+    JsonStateWriter config;
     if (game.describe_state) game.describe_state(config);
 
     Json dump = Json::object();

@@ -23,33 +23,33 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/state_writer.h"
+
 namespace meadow {
 
 class Engine;
-class HeadlessMixer;
+class RecordingMixer;
 struct GameDefinition;
 
-// Collects the game's own values for the dump's "config" object. A name
-// given twice keeps the later value.
-class StateWriter {
+// The JSON form of the game's own values for the dump's "config" object.
+// A name given twice keeps the later value.
+class JsonStateWriter : public StateWriter {
 public:
-    StateWriter();
-    ~StateWriter();
-    StateWriter(const StateWriter&) = delete;
-    StateWriter& operator=(const StateWriter&) = delete;
+    JsonStateWriter();
+    ~JsonStateWriter() override;
 
-    void Int(std::string name, long long value);
-    void Float(std::string name, double value);
-    void Bool(std::string name, bool value);
-    void Text(std::string name, std::string value);
-    void Ints(std::string name, const std::vector<int>& values);
-    void Flags(std::string name, const std::vector<bool>& values);
+    void Int(std::string name, long long value) override;
+    void Float(std::string name, double value) override;
+    void Bool(std::string name, bool value) override;
+    void Text(std::string name, std::string value) override;
+    void Ints(std::string name, const std::vector<int>& values) override;
+    void Flags(std::string name, const std::vector<bool>& values) override;
 
     // The collected object as JSON text.
     std::string ToJsonText() const;
 
 private:
-    friend bool WriteStateDump(const std::filesystem::path&, Engine&, HeadlessMixer*, const GameDefinition&,
+    friend bool WriteStateDump(const std::filesystem::path&, Engine&, RecordingMixer*, const GameDefinition&,
                                std::string&);
     struct Values;
     std::unique_ptr<Values> values_;
@@ -58,7 +58,7 @@ private:
 // Writes the dump to `file` through a temporary file renamed into place, so
 // a reader never sees half of it. Without a mixer the audio record is empty.
 // False, with `error` saying why, when the file could not be written.
-bool WriteStateDump(const std::filesystem::path& file, Engine& engine, HeadlessMixer* record_source,
+bool WriteStateDump(const std::filesystem::path& file, Engine& engine, RecordingMixer* record_source,
                     const GameDefinition& game, std::string& error);
 
 }  // namespace meadow

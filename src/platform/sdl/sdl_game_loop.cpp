@@ -8,10 +8,8 @@
 
 #include <cmath>
 #include <cstdint>
-#include <exception>
 #include <filesystem>
 #include <memory>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,6 +18,7 @@
 #include "platform/app/paths.h"
 #include "platform/audio/mixer.h"
 #include "platform/engine/engine.h"
+#include "platform/host/host_start.h"
 #include "platform/scene/scene_object.h"
 #include "platform/sdl/frame_pacer.h"
 #include "platform/sdl/frame_stats.h"
@@ -28,8 +27,6 @@
 #include "platform/sdl/sdl_mixer.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/sdl_window.h"
-#include "platform/store/file_store.h"
-#include "platform/store/memory_store.h"
 
 namespace meadow {
 namespace {
@@ -50,23 +47,6 @@ private:
     Uint64 frequency_ = SDL_GetPerformanceFrequency();
 };
 
-std::uint64_t ChooseSeed(const LaunchOptions& options, Log& log) {
-    if (options.seed_given) return options.seed;
-    std::uint64_t seed = 0;
-    try {
-        std::random_device device;
-        seed = (static_cast<std::uint64_t>(device()) << 32) ^ device();
-    } catch (const std::exception& e) {
-        // Any seed makes a fair board; the counter is at least different
-        // from run to run.
-        seed = SDL_GetPerformanceCounter();
-        log.Warning(std::string("no random device (") + e.what() + "); seeding from the clock");
-    }
-    // Said so that a board worth another look can be dealt again.
-    log.Info("seed " + std::to_string(seed) + " (give --seed to deal the same boards again)");
-    return seed;
-}
-
 void AddPictures(const SceneObject& object, std::set<std::string, std::less<>>& files) {
     if (object.image && object.image->picture) files.insert(object.image->picture->file);
     for (std::size_t i = 0; i < object.child_count(); ++i) AddPictures(*object.child(i), files);
@@ -80,12 +60,9 @@ std::set<std::string, std::less<>> PicturesInUse(const SceneManager& scenes) {
     return files;
 }
 
-struct OpenedStore {
-    std::unique_ptr<SettingsStore> store;
-    std::string place;  // for the line that says it was saved
-};
-
-OpenedStore OpenStore(const LaunchOptions& options, Log& log) {
+// The progress file in the folder the command line names, else in the
+// user's data folder that SDL knows for this platform.
+ProgressStore OpenStore(const LaunchOptions& options, Log& log) {
     std::filesystem::path folder = options.data_dir;
     if (folder.empty()) {
         struct SdlFree {
@@ -95,13 +72,11 @@ OpenedStore OpenStore(const LaunchOptions& options, Log& log) {
         if (!pref) {
             log.Error(std::string("no folder to keep progress in (") + SDL_GetError() +
                       "): this game's progress will be lost when it ends");
-            return {std::make_unique<MemoryStore>(), "memory only"};
+            return OpenProgressStore({}, log);
         }
         folder = pref.get();
     }
-    auto store = std::make_unique<FileStore>(folder, log);
-    std::string place = store->file_path().string();
-    return {std::move(store), std::move(place)};
+    return OpenProgressStore(folder, log);
 }
 
 // Hears that the system sends the game to the background or ends it the
@@ -186,7 +161,7 @@ private:
     std::unique_ptr<SdlWindow> window_;
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<Mixer> mixer_;
-    OpenedStore store_;
+    ProgressStore store_;
     std::unique_ptr<AppServices> app_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<LifecycleWatch> watch_;
@@ -201,10 +176,7 @@ private:
 };
 
 bool WindowedGame::Start() {
-    if (!game_.scenes || !game_.controllers || game_.first_scene.empty()) {
-        log_.Error("the game has no scenes to show");
-        return false;
-    }
+    if (!GameCanStart(game_, log_)) return false;
     if (!libraries_.video_ok()) {
         log_.Error(std::string(kNoDisplayMessage));
         return false;
@@ -240,8 +212,7 @@ bool WindowedGame::Start() {
         malloc_trim(0);
 #endif
     });
-    if (game_.on_engine_ready) game_.on_engine_ready(*engine_);
-    engine_->scenes().RequestLoad(game_.first_scene);
+    StartGame(*engine_, game_);
     watch_ = std::make_unique<LifecycleWatch>(*app_, *store_.store, log_);
 
     // Only presses count; a moving pointer would only wake a sleeping game.

@@ -2,7 +2,7 @@
 // The windowed game: a resizable window (or full screen), mouse and touch,
 // sound through SDL2_mixer, saved progress in the user's data folder.
 
-#include "platform/app/game_definition.h"
+#include "platform/engine/game_definition.h"
 #include "platform/app/launch_options.h"
 #include "platform/app/log.h"
 

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-#include "platform/engine/focus.h"
+#include "platform/app/keys.h"
 #include "platform/scene/types.h"
 
 namespace meadow {

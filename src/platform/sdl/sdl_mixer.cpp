@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "platform/headless/headless_mixer.h"
+#include "platform/audio/recording_mixer.h"
 
 namespace meadow {
 namespace {
@@ -276,7 +276,7 @@ std::unique_ptr<Mixer> OpenSdlMixer(Log& log, std::function<double()> clock) {
     if (std::unique_ptr<SdlMixer> mixer = SdlMixer::Open(log, problem)) return mixer;
 
     log.Warning("no sound device (" + problem + "): the game plays silently");
-    auto silent = std::make_unique<HeadlessMixer>(std::move(clock), log);
+    auto silent = std::make_unique<RecordingMixer>(std::move(clock), log);
     // Nobody listens to a record here, and a long game would only grow it.
     silent->set_recording(false);
     return silent;

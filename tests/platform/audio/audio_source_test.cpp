@@ -1,6 +1,6 @@
 #include "platform/audio/audio_source.h"
 
-#include "platform/headless/headless_mixer.h"
+#include "platform/audio/recording_mixer.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +51,7 @@ class AudioSourceTest : public ::testing::Test {
 protected:
     double now = 0;
     CapturedLog captured;
-    HeadlessMixer mixer{[this] { return now; }, captured.log()};
+    RecordingMixer mixer{[this] { return now; }, captured.log()};
     AudioSource source{mixer};
 };
 

@@ -11,10 +11,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/app/builtin_controllers.h"
+#include "platform/engine/builtin_controllers.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
-#include "platform/headless/recording_renderer.h"
+#include "platform/engine/recording_renderer.h"
 #include "platform/headless/state_dump.h"
 #include "platform/scene/controller_registry.h"
 #include "platform/scene/scene_builder.h"

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless_mixer.h"
+#include "platform/audio/recording_mixer.h"
 
 namespace meadow {
 namespace {
@@ -269,7 +269,7 @@ TEST_F(SdlMixerTest, SecondMixerPlaysSilentlyAndLeavesTheDeviceToTheFirst) {
     {
         CapturedLog second_log;
         std::unique_ptr<Mixer> second = OpenSdlMixer(second_log.log(), [] { return 0.0; });
-        EXPECT_NE(dynamic_cast<HeadlessMixer*>(second.get()), nullptr);
+        EXPECT_NE(dynamic_cast<RecordingMixer*>(second.get()), nullptr);
         EXPECT_TRUE(second_log.Contains("already held"));
     }
     EXPECT_TRUE(mixer->IsPlaying(music));
@@ -290,7 +290,7 @@ TEST(SdlMixerWithoutDeviceTest, PlaysSilentlyOnTheGameClock) {
         CapturedLog captured;
         double now = 0;
         std::unique_ptr<Mixer> mixer = OpenSdlMixer(captured.log(), [&now] { return now; });
-        auto* silent = dynamic_cast<HeadlessMixer*>(mixer.get());
+        auto* silent = dynamic_cast<RecordingMixer*>(mixer.get());
         ASSERT_NE(silent, nullptr) << c.driver;
         EXPECT_EQ(LinesWith(captured, "no sound device"), 1u) << c.driver;
         EXPECT_EQ(captured.lines().size(), 1u) << c.driver;

@@ -1,4 +1,4 @@
-#include "platform/headless/headless_mixer.h"
+#include "platform/audio/recording_mixer.h"
 
 #include <gtest/gtest.h>
 
@@ -15,15 +15,15 @@ ClipRef MakeClip(std::string name, double duration) {
 }
 
 // Times and durations are binary fractions so "exactly at the end" is exact.
-class HeadlessMixerTest : public ::testing::Test {
+class RecordingMixerTest : public ::testing::Test {
 protected:
     double now = 0;
     CapturedLog captured;
-    HeadlessMixer mixer{[this] { return now; }, captured.log()};
+    RecordingMixer mixer{[this] { return now; }, captured.log()};
     Mixer::Channel channel = mixer.OpenChannel();
 };
 
-TEST_F(HeadlessMixerTest, RecordsEachStartWithTimeSourceClipAndVolume) {
+TEST_F(RecordingMixerTest, RecordsEachStartWithTimeSourceClipAndVolume) {
     mixer.NameChannel(channel, "BgMusic");
     now = 2.5;
     mixer.Play(channel, MakeClip("meadow-tune", 30), 0.2f, true);
@@ -41,7 +41,7 @@ TEST_F(HeadlessMixerTest, RecordsEachStartWithTimeSourceClipAndVolume) {
     EXPECT_TRUE(mixer.record().empty());
 }
 
-TEST_F(HeadlessMixerTest, PlayCutsOffAndRestartsFromTheBeginning) {
+TEST_F(RecordingMixerTest, PlayCutsOffAndRestartsFromTheBeginning) {
     mixer.NameChannel(channel, "AudioSource");
     mixer.Play(channel, MakeClip("applause", 2), 1.0f, false);
     now = 1.5;
@@ -55,7 +55,7 @@ TEST_F(HeadlessMixerTest, PlayCutsOffAndRestartsFromTheBeginning) {
     EXPECT_FALSE(mixer.IsPlaying(channel));
 }
 
-TEST_F(HeadlessMixerTest, StopsPlayingExactlyWhenTheDurationHasPassed) {
+TEST_F(RecordingMixerTest, StopsPlayingExactlyWhenTheDurationHasPassed) {
     now = 1.0;
     mixer.Play(channel, MakeClip("click", 0.5), 1.0f, false);
     now = 1.4990234375;  // just before 1.5
@@ -64,7 +64,7 @@ TEST_F(HeadlessMixerTest, StopsPlayingExactlyWhenTheDurationHasPassed) {
     EXPECT_FALSE(mixer.IsPlaying(channel));
 }
 
-TEST_F(HeadlessMixerTest, LoopingClipPlaysUntilStopped) {
+TEST_F(RecordingMixerTest, LoopingClipPlaysUntilStopped) {
     mixer.Play(channel, MakeClip("meadow-tune", 4), 0.2f, true);
     now = 1000;
     EXPECT_TRUE(mixer.IsPlaying(channel));
@@ -72,14 +72,14 @@ TEST_F(HeadlessMixerTest, LoopingClipPlaysUntilStopped) {
     EXPECT_FALSE(mixer.IsPlaying(channel));
 }
 
-TEST_F(HeadlessMixerTest, EmptyClipIsNeverPlayingEvenWhenLooping) {
+TEST_F(RecordingMixerTest, EmptyClipIsNeverPlayingEvenWhenLooping) {
     for (bool loop : {false, true}) {
         mixer.Play(channel, MakeClip("silence", 0), 1.0f, loop);
         EXPECT_FALSE(mixer.IsPlaying(channel)) << "loop " << loop;
     }
 }
 
-TEST_F(HeadlessMixerTest, VolumeChangeOnAPlayingChannelIsNotANewStart) {
+TEST_F(RecordingMixerTest, VolumeChangeOnAPlayingChannelIsNotANewStart) {
     mixer.Play(channel, MakeClip("meadow-tune", 30), 0.2f, true);
     mixer.SetVolume(channel, 0.0f);
 
@@ -88,7 +88,7 @@ TEST_F(HeadlessMixerTest, VolumeChangeOnAPlayingChannelIsNotANewStart) {
     EXPECT_TRUE(mixer.IsPlaying(channel));  // muted, yet still playing
 }
 
-TEST_F(HeadlessMixerTest, ChannelsAreIndependent) {
+TEST_F(RecordingMixerTest, ChannelsAreIndependent) {
     Mixer::Channel names = mixer.OpenChannel();
     mixer.NameChannel(names, "ObjectAudio");
     mixer.Play(channel, MakeClip("meadow-tune", 30), 0.2f, true);
@@ -100,7 +100,7 @@ TEST_F(HeadlessMixerTest, ChannelsAreIndependent) {
     EXPECT_EQ(mixer.ClipsHeard("ObjectAudio"), std::vector<std::string>{"apple"});
 }
 
-TEST_F(HeadlessMixerTest, UnknownOrClosedChannelIsLoggedAndIgnored) {
+TEST_F(RecordingMixerTest, UnknownOrClosedChannelIsLoggedAndIgnored) {
     mixer.CloseChannel(channel);
     mixer.Play(channel, MakeClip("coin", 1), 1.0f, false);
 
@@ -109,14 +109,14 @@ TEST_F(HeadlessMixerTest, UnknownOrClosedChannelIsLoggedAndIgnored) {
     EXPECT_TRUE(captured.Contains("unknown channel"));
 }
 
-TEST_F(HeadlessMixerTest, ClosingAChannelSilencesItAndItsIdIsNotReused) {
+TEST_F(RecordingMixerTest, ClosingAChannelSilencesItAndItsIdIsNotReused) {
     mixer.Play(channel, MakeClip("meadow-tune", 30), 0.2f, true);
     mixer.CloseChannel(channel);
     EXPECT_FALSE(mixer.IsPlaying(channel));
     EXPECT_NE(mixer.OpenChannel(), channel);
 }
 
-TEST_F(HeadlessMixerTest, BadVolumeIsLoggedAndMadeSafe) {
+TEST_F(RecordingMixerTest, BadVolumeIsLoggedAndMadeSafe) {
     struct Case {
         float given;
         float kept;
@@ -129,7 +129,7 @@ TEST_F(HeadlessMixerTest, BadVolumeIsLoggedAndMadeSafe) {
     EXPECT_TRUE(captured.Contains("volume"));
 }
 
-TEST_F(HeadlessMixerTest, WithRecordingOffSoundsStillPlayButLeaveNoRecord) {
+TEST_F(RecordingMixerTest, WithRecordingOffSoundsStillPlayButLeaveNoRecord) {
     mixer.NameChannel(channel, "BgMusic");
     mixer.set_recording(false);
     mixer.Play(channel, MakeClip("meadow-tune", 4), 0.2f, false);
@@ -144,7 +144,7 @@ TEST_F(HeadlessMixerTest, WithRecordingOffSoundsStillPlayButLeaveNoRecord) {
     EXPECT_EQ(mixer.ClipsHeard("BgMusic"), std::vector<std::string>{"coin"});
 }
 
-TEST_F(HeadlessMixerTest, PlayWithoutAClipIsLoggedAndIgnored) {
+TEST_F(RecordingMixerTest, PlayWithoutAClipIsLoggedAndIgnored) {
     mixer.Play(channel, nullptr, 1.0f, false);
     EXPECT_TRUE(mixer.record().empty());
     EXPECT_TRUE(captured.Contains("without a clip"));

@@ -1,5 +1,6 @@
 #pragma once
-// The mixer of the headless game and of tests: it plays nothing, but keeps
+// The mixer of the headless game and of tests, and the window's stand-in
+// when there is no sound device: it plays nothing, but keeps
 // time on the engine's virtual clock and writes down every sound started,
 // so a test can ask what a child would have heard and when.
 
@@ -23,11 +24,11 @@ struct AudioStart {
     bool loop = false;
 };
 
-class HeadlessMixer : public Mixer {
+class RecordingMixer : public Mixer {
 public:
     using Clock = std::function<double()>;  // virtual time in seconds
 
-    HeadlessMixer(Clock clock, Log& log);
+    RecordingMixer(Clock clock, Log& log);
 
     Channel OpenChannel() override;
     void CloseChannel(Channel channel) override;

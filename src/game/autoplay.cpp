@@ -1,9 +1,9 @@
-#include "board/autoplay.h"
+#include "game/autoplay.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "bonus/bonus_autoplay.h"
+#include "game/bonus_autoplay.h"
 #include "platform/engine/engine.h"
 
 namespace meadow {

@@ -1,4 +1,4 @@
-#include "state/game_settings.h"
+#include "game/game_settings.h"
 
 #include "navigation/menu_controller.h"
 #include "platform/app/web_address.h"

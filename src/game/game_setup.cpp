@@ -1,18 +1,18 @@
-#include "state/game_setup.h"
+#include "game/game_setup.h"
 
 #include <string>
 #include <vector>
 
-#include "board/autoplay.h"
+#include "game/autoplay.h"
 #include "board/register_board.h"
 #include "bonus/register_bonus.h"
 #include "menus/menu_anim.h"
 #include "menus/register_menus.h"
 #include "navigation/register_navigation.h"
-#include "platform/app/builtin_controllers.h"
+#include "platform/engine/builtin_controllers.h"
 #include "platform/app/notice.h"
 #include "platform/engine/engine.h"
-#include "platform/headless/state_dump.h"
+#include "platform/engine/state_writer.h"
 #include "state/config.h"
 #include "state/initialising_script.h"
 #include "state/progress_keeper.h"

@@ -1,4 +1,4 @@
-#include "board/autoplay.h"
+#include "game/autoplay.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/headless/recording_renderer.h"
+#include "platform/engine/recording_renderer.h"
 
 #include <algorithm>
 

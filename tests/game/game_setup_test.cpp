@@ -1,4 +1,4 @@
-#include "state/game_setup.h"
+#include "game/game_setup.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -61,7 +61,7 @@ TEST_F(GameSetupTest, TheStateDumpNamesEveryFieldOfTheSharedState) {
     Config::CoinsCount = 35;
     Config::SpriteListName = "4";
     Config::StickerStatus[3] = true;
-    StateWriter writer;
+    JsonStateWriter writer;
     DescribeConfig(writer);
     const auto dump = nlohmann::json::parse(writer.ToJsonText());
     for (const char* name : {"GameModeName", "SpriteListName", "EasylevelCount", "NormallevelCount", "HardlevelCount",

@@ -1,4 +1,4 @@
-#include "platform/app/builtin_controllers.h"
+#include "platform/engine/builtin_controllers.h"
 
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"

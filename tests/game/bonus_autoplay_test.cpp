@@ -1,4 +1,4 @@
-#include "bonus/bonus_autoplay.h"
+#include "game/bonus_autoplay.h"
 
 #include <gtest/gtest.h>
 

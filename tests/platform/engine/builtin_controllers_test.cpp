@@ -1,4 +1,4 @@
-#include "platform/app/builtin_controllers.h"
+#include "platform/engine/builtin_controllers.h"
 
 #include <gtest/gtest.h>
 

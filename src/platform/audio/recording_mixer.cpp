@@ -1,4 +1,4 @@
-#include "platform/headless/headless_mixer.h"
+#include "platform/audio/recording_mixer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,14 +6,14 @@
 
 namespace meadow {
 
-HeadlessMixer::HeadlessMixer(Clock clock, Log& log) : clock_(std::move(clock)), log_(log) {
+RecordingMixer::RecordingMixer(Clock clock, Log& log) : clock_(std::move(clock)), log_(log) {
     if (!clock_) {
-        log_.Error("HeadlessMixer: no clock given; audio time stays at 0");
+        log_.Error("RecordingMixer: no clock given; audio time stays at 0");
         clock_ = [] { return 0.0; };
     }
 }
 
-Mixer::Channel HeadlessMixer::OpenChannel() {
+Mixer::Channel RecordingMixer::OpenChannel() {
     // Ids are never reused, so a source that outlived its channel cannot
     // disturb a newer one.
     Channel channel = next_channel_++;
@@ -21,20 +21,20 @@ Mixer::Channel HeadlessMixer::OpenChannel() {
     return channel;
 }
 
-void HeadlessMixer::CloseChannel(Channel channel) {
+void RecordingMixer::CloseChannel(Channel channel) {
     if (channels_.erase(channel) == 0)
-        log_.Warning("HeadlessMixer: close of unknown channel " + std::to_string(channel));
+        log_.Warning("RecordingMixer: close of unknown channel " + std::to_string(channel));
 }
 
-void HeadlessMixer::Play(Channel channel, const ClipRef& clip, float volume, bool loop) {
+void RecordingMixer::Play(Channel channel, const ClipRef& clip, float volume, bool loop) {
     ChannelState* state = Find(channel, "play on");
     if (!state) return;
     if (!clip) {
-        log_.Warning("HeadlessMixer: play without a clip on channel " + std::to_string(channel));
+        log_.Warning("RecordingMixer: play without a clip on channel " + std::to_string(channel));
         return;
     }
     if (!(clip->duration_seconds >= 0))
-        log_.Warning("HeadlessMixer: clip '" + clip->name +
+        log_.Warning("RecordingMixer: clip '" + clip->name +
                      "' has a bad duration; it counts as finished at once");
     state->clip = clip;
     state->start_time = clock_();
@@ -45,15 +45,15 @@ void HeadlessMixer::Play(Channel channel, const ClipRef& clip, float volume, boo
         {state->start_time, channel, state->name, clip->name, state->volume, loop});
 }
 
-void HeadlessMixer::Stop(Channel channel) {
+void RecordingMixer::Stop(Channel channel) {
     if (ChannelState* state = Find(channel, "stop of")) state->clip = nullptr;
 }
 
-void HeadlessMixer::SetVolume(Channel channel, float volume) {
+void RecordingMixer::SetVolume(Channel channel, float volume) {
     if (ChannelState* state = Find(channel, "volume on")) state->volume = CheckedVolume(volume);
 }
 
-bool HeadlessMixer::IsPlaying(Channel channel) const {
+bool RecordingMixer::IsPlaying(Channel channel) const {
     const ChannelState* state = Find(channel, "query of");
     if (!state || !state->clip) return false;
     double duration = state->clip->duration_seconds;
@@ -63,30 +63,30 @@ bool HeadlessMixer::IsPlaying(Channel channel) const {
     return clock_() < state->start_time + duration;
 }
 
-void HeadlessMixer::NameChannel(Channel channel, std::string name) {
+void RecordingMixer::NameChannel(Channel channel, std::string name) {
     if (ChannelState* state = Find(channel, "naming of")) state->name = std::move(name);
 }
 
-float HeadlessMixer::CurrentVolume(Channel channel) const {
+float RecordingMixer::CurrentVolume(Channel channel) const {
     const ChannelState* state = Find(channel, "volume query of");
     return state ? state->volume : 0.0f;
 }
 
-std::vector<std::string> HeadlessMixer::ClipsHeard(std::string_view source_name) const {
+std::vector<std::string> RecordingMixer::ClipsHeard(std::string_view source_name) const {
     std::vector<std::string> clips;
     for (const AudioStart& start : record_)
         if (start.source_name == source_name) clips.push_back(start.clip);
     return clips;
 }
 
-HeadlessMixer::ChannelState* HeadlessMixer::Find(Channel channel, std::string_view action) {
+RecordingMixer::ChannelState* RecordingMixer::Find(Channel channel, std::string_view action) {
     auto it = channels_.find(channel);
     if (it != channels_.end()) return &it->second;
     WarnUnknown(channel, action);
     return nullptr;
 }
 
-const HeadlessMixer::ChannelState* HeadlessMixer::Find(Channel channel,
+const RecordingMixer::ChannelState* RecordingMixer::Find(Channel channel,
                                                        std::string_view action) const {
     auto it = channels_.find(channel);
     if (it != channels_.end()) return &it->second;
@@ -94,18 +94,18 @@ const HeadlessMixer::ChannelState* HeadlessMixer::Find(Channel channel,
     return nullptr;
 }
 
-void HeadlessMixer::WarnUnknown(Channel channel, std::string_view action) const {
-    log_.Warning("HeadlessMixer: " + std::string(action) + " unknown channel " +
+void RecordingMixer::WarnUnknown(Channel channel, std::string_view action) const {
+    log_.Warning("RecordingMixer: " + std::string(action) + " unknown channel " +
                  std::to_string(channel));
 }
 
-float HeadlessMixer::CheckedVolume(float volume) const {
+float RecordingMixer::CheckedVolume(float volume) const {
     if (std::isnan(volume)) {
-        log_.Warning("HeadlessMixer: volume is not a number; using 0");
+        log_.Warning("RecordingMixer: volume is not a number; using 0");
         return 0.0f;
     }
     if (volume < 0.0f || volume > 1.0f)
-        log_.Warning("HeadlessMixer: volume " + std::to_string(volume) + " clamped to 0..1");
+        log_.Warning("RecordingMixer: volume " + std::to_string(volume) + " clamped to 0..1");
     return std::clamp(volume, 0.0f, 1.0f);
 }
 

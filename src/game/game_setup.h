@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "platform/app/game_definition.h"
+#include "platform/engine/game_definition.h"
 #include "platform/app/launch_options.h"
 #include "platform/scene/controller_registry.h"
 
