@@ -63,7 +63,6 @@ void ApplyMenuChoices(const LaunchOptions& options) {
 }
 
 struct GameSetup::Run {
-    std::unique_ptr<ProgressKeeper> keeper;
     std::unique_ptr<Autoplay> autoplay;
     bool startup_loaded = false;
     Subscription startup_loaded_watch;
@@ -91,7 +90,9 @@ GameDefinition GameSetup::Definition(SceneSource& scenes) {
 void GameSetup::OnEngineReady(Engine& engine) {
     run_ = std::make_unique<Run>();
     Run& run = *run_;
-    run.keeper = std::make_unique<ProgressKeeper>(engine, kStartupScene);
+    // The keeper hears every frame's end and the quit from the start, and
+    // saves nothing until the start-up scene has had it load the progress.
+    ProgressKeeper::Of(engine);
     if (options_.autoplay != AutoplayMode::Off)
         run.autoplay = std::make_unique<Autoplay>(engine, options_.autoplay, options_.seed, kStartupScene);
 

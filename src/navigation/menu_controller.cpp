@@ -232,6 +232,6 @@ Sequence MenuController::QuitApp() {
 void MenuController::PlayGameSceneAudio() { SelectByNameAndPlay(UiSounds, "Ui_11", audioSource); }
 
 // The store says itself, once, why a save failed.
-void MenuController::SaveData() { ::meadow::SaveData(engine().store()); }
+void MenuController::SaveData() { ::meadow::SaveData(engine()); }
 
 }  // namespace meadow

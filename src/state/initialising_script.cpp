@@ -40,7 +40,7 @@ void InitialisingScript::Start() {
 
     StartSequence(AnimateObjecs());
     PublishCatalogue();
-    LoadStoredProgress(engine().store());
+    LoadStoredProgress(engine());
 }
 
 // Should the start-up scene come again, the objects kept the first time

@@ -9,45 +9,56 @@
 
 namespace meadow {
 
-ProgressKeeper::ProgressKeeper(Engine& engine, std::string startup_scene)
-    : engine_(engine), startup_scene_(std::move(startup_scene)) {
-    scene_loaded_ = engine.scenes().scene_loaded().Subscribe([this](const std::string& name) {
-        if (name == startup_scene_) startup_loaded_ = true;
-    });
+ProgressKeeper& ProgressKeeper::Of(Engine& engine) { return engine.Service<ProgressKeeper>(); }
+
+ProgressKeeper::ProgressKeeper(Engine& engine) : engine_(engine) {
     frame_ended_ = engine.frame_ended().Subscribe([this] { OnFrameEnded(); });
-    quit_ = engine.app().quit_notice().Subscribe([this] {
-        if (armed_) Save();
-    });
-    background_ = engine.app().background_notice().Subscribe([this] {
-        if (armed_) Save();
-    });
+    quit_ = engine.app().quit_notice().Subscribe([this] { Save(); });
+    background_ = engine.app().background_notice().Subscribe([this] { Save(); });
 }
 
-ProgressKeeper::Snapshot ProgressKeeper::Current() {
-    return {Config::CoinsCount, Config::EasylevelCount, Config::NormallevelCount, Config::HardlevelCount};
+std::vector<std::int32_t> ProgressKeeper::Current() {
+    std::vector<std::int32_t> values;
+    for (const StoredValue& stored : StoredValues()) values.push_back(*stored.field);
+    return values;
+}
+
+void ProgressKeeper::Load() {
+    if (loaded_) {
+        engine_.log().Debug("stored progress already loaded in this run; keeping the values in play");
+        return;
+    }
+    SettingsStore& store = engine_.store();
+    for (const StoredValue& stored : StoredValues())
+        *stored.field = store.GetIntWithin(stored.key, stored.fallback, stored.range);
+    loaded_ = true;
+    // What was just read is what the store holds.
+    last_saved_ = Current();
 }
 
 void ProgressKeeper::OnFrameEnded() {
-    if (!armed_) {
-        // The start-up scene's start ran in this frame: what it loaded is
-        // what the store already holds.
-        if (!startup_loaded_) return;
-        armed_ = true;
-        last_saved_ = Current();
-        scene_loaded_.Reset();
-        return;
-    }
-    if (Current() != last_saved_) Save();
+    if (loaded_ && Current() != last_saved_) Save();
 }
 
-void ProgressKeeper::Save() {
+bool ProgressKeeper::Save() {
+    if (!loaded_) {
+        if (!refusal_said_)
+            engine_.log().Error(
+                "progress not saved: the stored progress was never loaded (the start-up scene lacks its "
+                "InitialisingScript?), and saving now would overwrite it");
+        refusal_said_ = true;
+        return false;
+    }
     // A failed write is logged by the store; it is tried again with the next
     // change and at the quit rather than every frame.
     last_saved_ = Current();
-    if (SaveData(engine_.store()))
-        engine_.log().Debug("progress saved: " + std::to_string(Config::CoinsCount) + " coins, levels " +
-                            std::to_string(Config::EasylevelCount) + "/" + std::to_string(Config::NormallevelCount) +
-                            "/" + std::to_string(Config::HardlevelCount));
+    SettingsStore& store = engine_.store();
+    for (const StoredValue& stored : StoredValues()) store.SetInt(stored.key, *stored.field);
+    if (!store.Commit()) return false;
+    engine_.log().Debug("progress saved: " + std::to_string(Config::CoinsCount) + " coins, levels " +
+                        std::to_string(Config::EasylevelCount) + "/" + std::to_string(Config::NormallevelCount) +
+                        "/" + std::to_string(Config::HardlevelCount));
+    return true;
 }
 
 }  // namespace meadow

@@ -1,16 +1,20 @@
 #pragma once
-// Saves the child's progress the moment it changes. Phones end games without
-// a word all the time, so waiting for the quit would lose whole sessions:
-// at the end of any frame in which the coins or a level counter changed, the
-// four stored values are written (once, however many changes the frame
-// held), and again when the game quits or goes to the background.
+// The one owner of the child's saved progress. It reads the stored values
+// into the shared state once per run, when the start-up scene asks, and
+// from then on saves them the moment they change: phones end games without
+// a word all the time, so waiting for the quit would lose whole sessions.
+// At the end of any frame in which a stored value changed they are written
+// (once, however many changes the frame held), and again when the game
+// quits or goes to the background.
 //
-// Nothing is written until the start-up scene has loaded what was stored
-// before: saving earlier would put the first run's defaults over a child's
-// real progress.
+// Nothing is written before the stored values have been read: saving
+// earlier would put the first run's defaults over a child's real progress.
+// Such a save is refused, and said once in the log.
+//
+// One keeper lives with each engine (`Of`); every save goes through it.
 
 #include <cstdint>
-#include <string>
+#include <vector>
 
 #include "platform/app/notice.h"
 
@@ -20,34 +24,31 @@ class Engine;
 
 class ProgressKeeper {
 public:
-    // Arms itself at the end of the frame in which `startup_scene` loaded
-    // and started. The engine must outlive the keeper.
-    ProgressKeeper(Engine& engine, std::string startup_scene);
+    // The keeper of this engine's game, made on first use.
+    static ProgressKeeper& Of(Engine& engine);
+
+    // Use `Of`; the engine must outlive the keeper.
+    explicit ProgressKeeper(Engine& engine);
     ProgressKeeper(const ProgressKeeper&) = delete;
     ProgressKeeper& operator=(const ProgressKeeper&) = delete;
 
-    bool armed() const { return armed_; }
+    // Reads the stored values into Config; a second call in the same run
+    // leaves Config as it is.
+    void Load();
+    bool loaded() const { return loaded_; }
+
+    // Writes the stored values of Config and commits them. False when they
+    // did not reach the disk, or were not loaded yet (nothing is written).
+    bool Save();
 
 private:
-    // The four stored values as they stand in the shared state.
-    struct Snapshot {
-        std::int32_t coins = 0;
-        std::int32_t easy = 0;
-        std::int32_t normal = 0;
-        std::int32_t hard = 0;
-        bool operator==(const Snapshot&) const = default;
-    };
-    static Snapshot Current();
-
+    static std::vector<std::int32_t> Current();
     void OnFrameEnded();
-    void Save();
 
     Engine& engine_;
-    std::string startup_scene_;
-    bool startup_loaded_ = false;
-    bool armed_ = false;
-    Snapshot last_saved_;
-    Subscription scene_loaded_;
+    bool loaded_ = false;
+    bool refusal_said_ = false;
+    std::vector<std::int32_t> last_saved_;
     Subscription frame_ended_;
     Subscription quit_;
     Subscription background_;

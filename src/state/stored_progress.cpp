@@ -1,22 +1,27 @@
 #include "state/stored_progress.h"
 
+#include <array>
+
 #include "state/config.h"
+#include "state/progress_keeper.h"
 
 namespace meadow {
 
-void LoadStoredProgress(SettingsStore& store) {
-    Config::CoinsCount = store.GetIntWithin(kCoinsKey, 0, kStoredCoinsRange);
-    Config::EasylevelCount = store.GetIntWithin(kEasyLevelKey, 1, kStoredLevelRange);
-    Config::NormallevelCount = store.GetIntWithin(kNormalLevelKey, 1, kStoredLevelRange);
-    Config::HardlevelCount = store.GetIntWithin(kHardLevelKey, 1, kStoredLevelRange);
-}
+namespace {
 
-bool SaveData(SettingsStore& store) {
-    store.SetInt(kCoinsKey, Config::CoinsCount);
-    store.SetInt(kEasyLevelKey, Config::EasylevelCount);
-    store.SetInt(kNormalLevelKey, Config::NormallevelCount);
-    store.SetInt(kHardLevelKey, Config::HardlevelCount);
-    return store.Commit();
-}
+const std::array kStoredValues{
+    StoredValue{kCoinsKey, &Config::CoinsCount, 0, kStoredCoinsRange},
+    StoredValue{kEasyLevelKey, &Config::EasylevelCount, 1, kStoredLevelRange},
+    StoredValue{kNormalLevelKey, &Config::NormallevelCount, 1, kStoredLevelRange},
+    StoredValue{kHardLevelKey, &Config::HardlevelCount, 1, kStoredLevelRange},
+};
+
+}  // namespace
+
+std::span<const StoredValue> StoredValues() { return kStoredValues; }
+
+void LoadStoredProgress(Engine& engine) { ProgressKeeper::Of(engine).Load(); }
+
+bool SaveData(Engine& engine) { return ProgressKeeper::Of(engine).Save(); }
 
 }  // namespace meadow

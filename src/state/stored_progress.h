@@ -1,10 +1,18 @@
 #pragma once
-// The four values kept between runs: the coin balance and the level reached
-// in each difficulty, under their store keys.
+// What the game keeps between runs: the coin balance and the level reached
+// in each difficulty, each under its store key with its default and the
+// range the game can use. The table in stored_progress.cpp is the one list:
+// a new stored value is one more line there, and a file saved before it
+// existed still reads, the new value taking its default.
+
+#include <cstdint>
+#include <span>
 
 #include "platform/store/settings_store.h"
 
 namespace meadow {
+
+class Engine;
 
 inline constexpr const char* kCoinsKey = "RemainCoins";
 inline constexpr const char* kEasyLevelKey = "EasyLevelNum";
@@ -18,13 +26,23 @@ inline constexpr const char* kHardLevelKey = "HardLevelNum";
 inline constexpr ValueRange kStoredCoinsRange{0, 1'000'000};
 inline constexpr ValueRange kStoredLevelRange{1, 100'000};
 
-// Reads the four values into Config, a missing key giving its default
-// (0 coins, level 1), and so does a value outside its range above (the store
-// logs it and drops it).
-void LoadStoredProgress(SettingsStore& store);
+struct StoredValue {
+    const char* key;
+    std::int32_t* field;  // in Config
+    std::int32_t fallback;  // when the key is missing or its value unusable
+    ValueRange range;
+};
 
-// Writes the four values of Config to the store, in the order above, and
-// commits them. Returns whether they reached the disk.
-bool SaveData(SettingsStore& store);
+// Every stored value, in the order they are read and written.
+std::span<const StoredValue> StoredValues();
+
+// Reads the stored values into Config, once per run, through the engine's
+// progress keeper; from then on it saves them as they change.
+void LoadStoredProgress(Engine& engine);
+
+// Writes the stored values of Config to the store and commits them, through
+// the keeper: nothing is written before they have been loaded. Returns
+// whether they reached the disk.
+bool SaveData(Engine& engine);
 
 }  // namespace meadow

@@ -284,6 +284,7 @@ TEST_F(NavigationTest, QuittingFromAnyScreenWritesTheFourStoredValues) {
         HeadlessDriver driver(source_, registry_);
         driver.Load(scene);
         ASSERT_EQ(driver.engine().scenes().active_scene_name(), scene);
+        LoadStoredProgress(driver.engine());  // as the start-up scene did
         Config::CoinsCount = 37;
         Config::EasylevelCount = 2;
         Config::NormallevelCount = 3;

@@ -293,6 +293,7 @@ TEST_F(RateUsTest, TheButtonsOfEveryOpenPanelAreBigAndClearOfTheBottomEdge) {
 }
 
 TEST_F(RateUsTest, QuitPlaysItsClickThenEndsTheGameWithTheProgressSaved) {
+    LoadStoredProgress(driver_->engine());  // as the start-up scene did
     Config::CoinsCount = 37;
     Config::EasylevelCount = 2;
     Config::NormallevelCount = 3;
@@ -307,7 +308,6 @@ TEST_F(RateUsTest, QuitPlaysItsClickThenEndsTheGameWithTheProgressSaved) {
     driver_->Step();
     EXPECT_TRUE(driver_->app().quit_requested());
 
-    EXPECT_FALSE(driver_->store().HasKey(kCoinsKey));
     driver_->engine().Shutdown();  // what the frame loop does once asked to stop
     EXPECT_EQ(driver_->store().GetInt(kCoinsKey, -1), 37);
     EXPECT_EQ(driver_->store().GetInt(kEasyLevelKey, -1), 2);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "platform/app/app_services.h"
 #include "platform/store/memory_store.h"
 #include "state/config.h"
@@ -14,7 +17,7 @@ namespace {
 // Reads the stored progress when it starts, as the real start-up scene does.
 class LoadsProgress : public Controller {
 public:
-    void Start() override { LoadStoredProgress(engine().store()); }
+    void Start() override { LoadStoredProgress(engine()); }
 };
 
 class ProgressKeeperTest : public ::testing::Test {
@@ -24,6 +27,8 @@ protected:
         store.SetInt(kCoinsKey, 45);
         store.SetInt(kEasyLevelKey, 4);
         scenes.Add("Startup", [](SceneBuilder& b) { b.AddController<LoadsProgress>(b.AddObject("Start"), "Loads"); });
+        // A damaged start-up scene: its controller that loads the progress is gone.
+        scenes.Add("BareStartup", [](SceneBuilder& b) { b.AddObject("Start"); });
         // A button that changes the progress twice within one frame, as a
         // pair's coins and a level won can.
         scenes.Add("Board", [](SceneBuilder& b) {
@@ -35,7 +40,7 @@ protected:
         HeadlessDriver::Options options;
         options.store = &store;
         driver = std::make_unique<HeadlessDriver>(scenes, registry, options);
-        keeper = std::make_unique<ProgressKeeper>(driver->engine(), "Startup");
+        keeper = &ProgressKeeper::Of(driver->engine());
     }
     void TearDown() override { Config::ResetToProcessStart(); }
 
@@ -43,7 +48,7 @@ protected:
     ScriptedSceneSource scenes;
     ControllerRegistry registry;
     std::unique_ptr<HeadlessDriver> driver;
-    std::unique_ptr<ProgressKeeper> keeper;
+    ProgressKeeper* keeper = nullptr;
 };
 
 TEST_F(ProgressKeeperTest, WritesNothingBeforeTheStartupSceneHasLoadedTheStoredValues) {
@@ -55,7 +60,7 @@ TEST_F(ProgressKeeperTest, WritesNothingBeforeTheStartupSceneHasLoadedTheStoredV
 
     driver->Load("Startup");
     driver->StepFrames(3);
-    EXPECT_TRUE(keeper->armed());
+    EXPECT_TRUE(keeper->loaded());
     EXPECT_EQ(Config::CoinsCount, 45);
     EXPECT_EQ(store.commit_count(), 0);  // what was loaded is what is stored
 }
@@ -100,9 +105,26 @@ TEST_F(ProgressKeeperTest, SavesWhenTheGameGoesToTheBackgroundAndWhenItQuits) {
     driver->Load("Startup");
     driver->app().background_notice().Send();
     EXPECT_EQ(store.commit_count(), 1);
-    driver->engine().Shutdown();  // the quit notice, then the store's own commit
-    EXPECT_EQ(store.commit_count(), 3);
+    driver->engine().Shutdown();
+    EXPECT_EQ(store.commit_count(), 2);
     EXPECT_EQ(store.GetInt(kEasyLevelKey, 0), 4);
+}
+
+TEST_F(ProgressKeeperTest, AStartupSceneThatNeverLoadsTheProgressNeverSavesOverIt) {
+    driver->Load("BareStartup");
+    driver->Load("Board");
+    ASSERT_TRUE(driver->Tap("Win"));
+    driver->app().background_notice().Send();
+    EXPECT_FALSE(SaveData(driver->engine()));
+    driver->engine().Shutdown();
+
+    EXPECT_EQ(store.commit_count(), 0);
+    EXPECT_EQ(store.GetInt(kCoinsKey, 0), 45);
+    EXPECT_EQ(store.GetInt(kEasyLevelKey, 0), 4);
+    const auto& lines = driver->captured_log().lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.find("progress not saved") != std::string::npos; }),
+              1);
 }
 
 }  // namespace

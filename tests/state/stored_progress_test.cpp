@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <ostream>
 
+#include "platform/headless/headless_driver.h"
+#include "platform/scene/controller_registry.h"
+#include "platform/scene/scene_builder.h"
 #include "platform/store/memory_store.h"
 #include "state/config.h"
 
@@ -16,11 +19,25 @@ class StoredProgressTest : public ::testing::Test {
 protected:
     void SetUp() override { Config::ResetToProcessStart(); }
     void TearDown() override { Config::ResetToProcessStart(); }
+
+    // A new run of the game on the same store: a fresh process's shared
+    // state and a fresh engine.
+    Engine& NewRun() {
+        Config::ResetToProcessStart();
+        HeadlessDriver::Options options;
+        options.store = &store;
+        driver = std::make_unique<HeadlessDriver>(scenes, registry, options);
+        return driver->engine();
+    }
+
     MemoryStore store;
+    ScriptedSceneSource scenes;
+    ControllerRegistry registry;
+    std::unique_ptr<HeadlessDriver> driver;
 };
 
 TEST_F(StoredProgressTest, AFirstRunStartsFromTheDefaults) {
-    LoadStoredProgress(store);
+    LoadStoredProgress(NewRun());
     EXPECT_EQ(Config::CoinsCount, 0);
     EXPECT_EQ(Config::EasylevelCount, 1);
     EXPECT_EQ(Config::NormallevelCount, 1);
@@ -32,18 +49,19 @@ TEST_F(StoredProgressTest, AFirstRunStartsFromTheDefaults) {
     EXPECT_EQ(Config::StickerIndex, 0);
 }
 
-TEST_F(StoredProgressTest, ASavedRunComesBackAndOnlyTheFourValuesAreKept) {
+TEST_F(StoredProgressTest, ASavedRunComesBackAndOnlyTheStoredValuesAreKept) {
+    Engine& first = NewRun();
+    LoadStoredProgress(first);
     Config::CoinsCount = 35;
     Config::EasylevelCount = 4;
     Config::NormallevelCount = 2;
     Config::HardlevelCount = 7;
     Config::GameModeName = "GameScene_Hard";
     Config::StickerIndex = 5;
-    ASSERT_TRUE(SaveData(store));
+    ASSERT_TRUE(SaveData(first));
     EXPECT_EQ(store.commit_count(), 1);
 
-    Config::ResetToProcessStart();  // a new run of the game
-    LoadStoredProgress(store);
+    LoadStoredProgress(NewRun());
     EXPECT_EQ(Config::CoinsCount, 35);
     EXPECT_EQ(Config::EasylevelCount, 4);
     EXPECT_EQ(Config::NormallevelCount, 2);
@@ -52,38 +70,58 @@ TEST_F(StoredProgressTest, ASavedRunComesBackAndOnlyTheFourValuesAreKept) {
     EXPECT_EQ(Config::StickerIndex, 0);
 }
 
+// Each stored value is read from its key and written back to it, and a file
+// saved before a value was kept still reads: the value takes its default.
+TEST_F(StoredProgressTest, EveryStoredValueGoesToItsOwnKeyAndAMissingKeyGivesItsDefault) {
+    const StoredValue& absent = StoredValues().back();
+    int next = 11;
+    for (const StoredValue& stored : StoredValues())
+        if (&stored != &absent) store.SetInt(stored.key, next++);
+
+    Engine& run = NewRun();
+    LoadStoredProgress(run);
+    next = 11;
+    for (const StoredValue& stored : StoredValues())
+        EXPECT_EQ(*stored.field, &stored == &absent ? stored.fallback : next++) << stored.key;
+
+    for (const StoredValue& stored : StoredValues()) *stored.field += 1;
+    ASSERT_TRUE(SaveData(run));
+    for (const StoredValue& stored : StoredValues())
+        EXPECT_EQ(store.GetInt(stored.key, -1), *stored.field) << stored.key;
+}
+
 // A stored value the game cannot use gives the default: the game adds to
 // these counts, and a count near the top of an int would overflow.
-struct StoredValue {
+struct RangeCase {
     const char* key;
     int stored;
     std::int32_t* field;
     int loaded;
 };
 
-void PrintTo(const StoredValue& v, std::ostream* out) { *out << v.key << '=' << v.stored; }
+void PrintTo(const RangeCase& v, std::ostream* out) { *out << v.key << '=' << v.stored; }
 
-class StoredProgressRangeTest : public StoredProgressTest, public ::testing::WithParamInterface<StoredValue> {};
+class StoredProgressRangeTest : public StoredProgressTest, public ::testing::WithParamInterface<RangeCase> {};
 
 TEST_P(StoredProgressRangeTest, AValueOutsideItsRangeGivesTheDefault) {
     store.SetInt(GetParam().key, GetParam().stored);
-    LoadStoredProgress(store);
+    LoadStoredProgress(NewRun());
     EXPECT_EQ(*GetParam().field, GetParam().loaded);
     EXPECT_EQ(store.HasKey(GetParam().key), GetParam().loaded == GetParam().stored);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Values, StoredProgressRangeTest,
-    ::testing::Values(StoredValue{kCoinsKey, -1, &Config::CoinsCount, 0},
-                      StoredValue{kCoinsKey, 1'000'000, &Config::CoinsCount, 1'000'000},
-                      StoredValue{kCoinsKey, 1'000'001, &Config::CoinsCount, 0},
-                      StoredValue{kCoinsKey, INT_MAX - 5, &Config::CoinsCount, 0},
-                      StoredValue{kEasyLevelKey, 0, &Config::EasylevelCount, 1},
-                      StoredValue{kNormalLevelKey, -3, &Config::NormallevelCount, 1},
-                      StoredValue{kHardLevelKey, 100'000, &Config::HardlevelCount, 100'000},
-                      StoredValue{kHardLevelKey, 100'001, &Config::HardlevelCount, 1},
-                      StoredValue{kEasyLevelKey, INT_MAX, &Config::EasylevelCount, 1},
-                      StoredValue{kNormalLevelKey, INT_MIN, &Config::NormallevelCount, 1}));
+    ::testing::Values(RangeCase{kCoinsKey, -1, &Config::CoinsCount, 0},
+                      RangeCase{kCoinsKey, 1'000'000, &Config::CoinsCount, 1'000'000},
+                      RangeCase{kCoinsKey, 1'000'001, &Config::CoinsCount, 0},
+                      RangeCase{kCoinsKey, INT_MAX - 5, &Config::CoinsCount, 0},
+                      RangeCase{kEasyLevelKey, 0, &Config::EasylevelCount, 1},
+                      RangeCase{kNormalLevelKey, -3, &Config::NormallevelCount, 1},
+                      RangeCase{kHardLevelKey, 100'000, &Config::HardlevelCount, 100'000},
+                      RangeCase{kHardLevelKey, 100'001, &Config::HardlevelCount, 1},
+                      RangeCase{kEasyLevelKey, INT_MAX, &Config::EasylevelCount, 1},
+                      RangeCase{kNormalLevelKey, INT_MIN, &Config::NormallevelCount, 1}));
 
 }  // namespace
 }  // namespace meadow

@@ -7,7 +7,6 @@
 #include "platform/app/app_services.h"
 #include "platform/engine/error_screen.h"
 #include "platform/engine/renderer.h"
-#include "platform/store/settings_store.h"
 
 namespace meadow {
 
@@ -180,7 +179,6 @@ void Engine::Shutdown() {
     if (shut_down_) return;
     shut_down_ = true;
     services_.app.SendQuitNotice();
-    services_.store.Commit();
 }
 
 }  // namespace meadow

@@ -3,7 +3,10 @@
 // headless driver) calls Step(dt) once per frame with the frame time.
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "platform/app/log.h"
@@ -70,9 +73,23 @@ public:
     // Starts the tweens of an animation trigger ("OpenSettings").
     void FireTrigger(SceneObject& object, std::string_view trigger);
 
-    // The application is ending: sends the quit notice (once), then commits
-    // the settings store.
+    // The application is ending: sends the quit notice, once. What the game
+    // keeps is saved by whoever owns it, on that notice.
     void Shutdown();
+
+    // An object the game keeps for as long as this engine runs (the keeper
+    // of the child's progress), made from the engine on first use and found
+    // by its type: the engine knows nothing of what it holds.
+    template <class T>
+    T& Service() {
+        const std::type_index type(typeid(T));
+        for (const auto& [held, object] : services_held_)
+            if (held == type) return *static_cast<T*>(object.get());
+        auto made = std::make_shared<T>(*this);
+        T& service = *made;
+        services_held_.emplace_back(type, std::move(made));
+        return service;
+    }
 
     Clock& clock() { return clock_; }
     const Clock& clock() const { return clock_; }
@@ -96,6 +113,8 @@ private:
     void Draw();
 
     EngineServices services_;
+    // Before the scenes, so a controller going with its scene still finds them.
+    std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_held_;
     Camera camera_;
     Clock clock_;
     // Declared before the scene manager: controllers end their sequences

@@ -84,7 +84,7 @@ ProgressStore OpenStore(const LaunchOptions& options, Log& log) {
 // straight after, before the loop would read its queue again.
 class LifecycleWatch {
 public:
-    LifecycleWatch(AppServices& app, SettingsStore& store, Log& log) : app_(app), store_(store), log_(log) {
+    LifecycleWatch(AppServices& app, Log& log) : app_(app), log_(log) {
         SDL_AddEventWatch(&LifecycleWatch::OnEvent, this);
     }
     ~LifecycleWatch() { SDL_DelEventWatch(&LifecycleWatch::OnEvent, this); }
@@ -102,11 +102,9 @@ private:
         log_.Info(terminating ? "the system is ending the game: saving progress"
                               : "going to the background: saving progress");
         app_.background_notice().Send();
-        store_.Commit();
     }
 
     AppServices& app_;
-    SettingsStore& store_;
     Log& log_;
 };
 
@@ -213,7 +211,7 @@ bool WindowedGame::Start() {
 #endif
     });
     StartGame(*engine_, game_);
-    watch_ = std::make_unique<LifecycleWatch>(*app_, *store_.store, log_);
+    watch_ = std::make_unique<LifecycleWatch>(*app_, log_);
 
     // Only presses count; a moving pointer would only wake a sleeping game.
     SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
@@ -335,8 +333,9 @@ void WindowedGame::RestAfterFrame(FramePacer& pacer) {
 int WindowedGame::Finish() {
     watch_.reset();
     engine_->Shutdown();
-    // Shutdown has saved; asking again only says whether that worked.
-    if (store_.store->Commit())
+    // The game saved what it keeps on the quit notice; the store says
+    // whether that reached the disk.
+    if (!store_.store->HasUnsavedChanges())
         log_.Info("progress saved (" + store_.place + "); goodbye");
     else
         log_.Warning("the game ended without saving its progress");

@@ -37,6 +37,7 @@ public:
     int GetIntWithin(std::string_view key, int defaultValue, ValueRange range) override;
     void SetInt(std::string_view key, int value) override;
     bool Commit() override;
+    bool HasUnsavedChanges() const override { return unsaved_; }
     bool HasKey(std::string_view key) const override;
 
     std::filesystem::path file_path() const { return folder_ / file_name_; }

@@ -29,13 +29,17 @@ public:
     // Refuses invalid keys just as the file store does, so game code tested
     // against this store behaves the same in the real game.
     void SetInt(std::string_view key, int value) override {
-        if (IsValidSettingsKey(key)) values_.insert_or_assign(std::string(key), value);
+        if (!IsValidSettingsKey(key)) return;
+        values_.insert_or_assign(std::string(key), value);
+        unsaved_ = true;
     }
 
     bool Commit() override {
         ++commit_count_;
+        unsaved_ = false;
         return true;
     }
+    bool HasUnsavedChanges() const override { return unsaved_; }
 
     bool HasKey(std::string_view key) const override { return values_.contains(key); }
 
@@ -44,6 +48,7 @@ public:
 private:
     std::map<std::string, int, std::less<>> values_;
     int commit_count_ = 0;
+    bool unsaved_ = false;
 };
 
 }  // namespace meadow

@@ -43,6 +43,8 @@ public:
     virtual void SetInt(std::string_view key, int value) = 0;
     // Saves everything set so far; false (after logging) when that failed.
     virtual bool Commit() = 0;
+    // Values set since the last commit that reached the disk.
+    virtual bool HasUnsavedChanges() const = 0;
     virtual bool HasKey(std::string_view key) const = 0;
 };
 

@@ -135,19 +135,19 @@ TEST_F(EngineTest, ACommandThatRemovesItsOwnButtonIsSafe) {
     EXPECT_EQ(engine().scenes().Find("close"), nullptr);
 }
 
-TEST_F(EngineTest, ShutdownSendsTheQuitNoticeOnceThenCommitsTheStore) {
+// What the game keeps is saved by its own keeper on the notice; the engine
+// writes nothing of its own.
+TEST_F(EngineTest, ShutdownSendsTheQuitNoticeOnce) {
     scenes.Add("A", [](SceneBuilder&) {});
     Driver().Load("A");
     int heard = 0;
     Subscription sub = Driver().app().quit_notice().Subscribe([&] {
         ++heard;
-        Driver().store().SetInt("RemainCoins", 15);
     });
     engine().Shutdown();
     engine().Shutdown();
     EXPECT_EQ(heard, 1);
-    EXPECT_EQ(static_cast<MemoryStore&>(Driver().store()).commit_count(), 1);
-    EXPECT_EQ(Driver().store().GetInt("RemainCoins", 0), 15);
+    EXPECT_EQ(static_cast<MemoryStore&>(Driver().store()).commit_count(), 0);
 }
 
 }  // namespace
