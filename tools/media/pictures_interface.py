@@ -11,12 +11,16 @@ every number below reads as a size on the game's screen.
 from __future__ import annotations
 
 import math
-import struct
 from dataclasses import dataclass
 from pathlib import Path
 from typing import Callable
 
 import media_common as media
+
+try:
+    from fontTools.ttLib import TTFont
+except ModuleNotFoundError:
+    raise SystemExit("media: fontTools is missing (Debian package python3-fonttools, for Debian's python3)") from None
 
 RECIPES = Path(__file__).resolve().parent / "recipes" / "interface"
 PIXELS_PER_UNIT = 128
@@ -75,56 +79,18 @@ class Font:
     def __init__(self, path: Path):
         self.path = path
         self.digest = media.file_digest(path)
-        data = path.read_bytes()
-        tables = {}
-        for i in range(struct.unpack(">H", data[4:6])[0]):
-            tag, _, offset, _ = struct.unpack(">4sIII", data[12 + 16 * i: 28 + 16 * i])
-            tables[tag.decode("latin-1")] = offset
-        self._data, self._tables = data, tables
-        self.units_per_em = struct.unpack(">H", data[tables["head"] + 18: tables["head"] + 20])[0]
-        self._metric_count = struct.unpack(">H", data[tables["hhea"] + 34: tables["hhea"] + 36])[0]
-        os2 = tables["OS/2"]
-        self.cap_height = struct.unpack(">h", data[os2 + 88: os2 + 90])[0] / self.units_per_em
-        self._glyphs = self._unicode_map()
-
-    def _unicode_map(self) -> dict[int, int]:
-        """Reads the Windows Unicode cmap (format 4), which covers every letter we draw."""
-        data, cmap = self._data, self._tables["cmap"]
-        for i in range(struct.unpack(">H", data[cmap + 2: cmap + 4])[0]):
-            platform, encoding, offset = struct.unpack(">HHI", data[cmap + 4 + 8 * i: cmap + 12 + 8 * i])
-            if (platform, encoding) == (3, 1):
-                table = cmap + offset
-                break
-        else:
-            raise RuntimeError(f"{self.path}: no Unicode character map")
-        segments = struct.unpack(">H", data[table + 6: table + 8])[0] // 2
-
-        def array(start: int, kind: str) -> tuple:
-            return struct.unpack(f">{segments}{kind}", data[start: start + 2 * segments])
-        ends = array(table + 14, "H")
-        starts = array(table + 16 + 2 * segments, "H")
-        deltas = array(table + 16 + 4 * segments, "h")
-        range_base = table + 16 + 6 * segments
-        ranges = array(range_base, "H")
-        glyphs = {}
-        for code in range(32, 127):
-            for i, end in enumerate(ends):
-                if end >= code:
-                    if starts[i] <= code:
-                        if ranges[i] == 0:
-                            glyphs[code] = (code + deltas[i]) & 0xFFFF
-                        else:
-                            at = range_base + 2 * i + ranges[i] + 2 * (code - starts[i])
-                            glyph = struct.unpack(">H", data[at: at + 2])[0]
-                            glyphs[code] = (glyph + deltas[i]) & 0xFFFF if glyph else 0
-                    break
-        return glyphs
+        font = TTFont(path)
+        self.units_per_em = font["head"].unitsPerEm
+        self.cap_height = font["OS/2"].sCapHeight / self.units_per_em
+        self._glyphs = font.getBestCmap()
+        if self._glyphs is None:
+            raise RuntimeError(f"{path}: no Unicode character map")
+        self._missing = font.getGlyphOrder()[0]  # .notdef, what a missing letter draws
+        self._advances = {glyph: advance for glyph, (advance, _) in font["hmtx"].metrics.items()}
 
     def advance(self, char: str) -> float:
         """Advance of one character in ems."""
-        glyph = min(self._glyphs.get(ord(char), 0), self._metric_count - 1)
-        at = self._tables["hmtx"] + 4 * glyph
-        return struct.unpack(">H", self._data[at: at + 2])[0] / self.units_per_em
+        return self._advances[self._glyphs.get(ord(char), self._missing)] / self.units_per_em
 
     def width(self, text: str) -> float:
         return sum(self.advance(c) for c in text)
