@@ -3,6 +3,10 @@
 # made from, so this step is quick when nothing changed and regenerates only
 # what a changed recipe affects.
 
+# Debian's own python3: the media scripts use Python modules from Debian
+# packages (tools/setup.sh), which another python3 met first on the PATH
+# (pyenv, a virtual environment) would not see.
+set(Python3_ROOT_DIR /usr)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
 set(MEMORY_MEADOW_MEDIA_DIR ${PROJECT_BINARY_DIR}/media)

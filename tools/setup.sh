@@ -31,6 +31,7 @@ MEADOW_DEBIAN_PACKAGES=(
   xdotool
   # Making the media: pictures, voices, sounds and music
   python3
+  python3-fonttools
   librsvg2-bin
   imagemagick
   sox

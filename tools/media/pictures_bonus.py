@@ -13,10 +13,10 @@ from __future__ import annotations
 
 import sys
 from pathlib import Path
-from string import Template
 
+from emoji_shelf import EmojiShelf
 from media_common import file_digest, run_jobs, standard_arguments, write_json
-from pictures_objects import ANDIKA_BOLD, Catalogue, EmojiShelf, mix, star_path
+from svg_drawing import PictureCatalogue, filled_template, lettering_font, mix, star_points
 
 HERE = Path(__file__).resolve().parent
 RECIPES = HERE / "recipes" / "bonus"
@@ -47,7 +47,7 @@ CUBBY_PITCH, CUBBY_SIZE, CUBBY_CENTRE = 192, 176, (448, 464)
 
 
 def template(name: str, **values: object) -> str:
-    return Template((RECIPES / name).read_text()).substitute(**values)
+    return filled_template(RECIPES / name, **values)
 
 
 def points(corners: list[tuple[float, float]], dy: float = 0) -> str:
@@ -89,7 +89,7 @@ def egg_band(colours: dict) -> str:
 def egg_stars(colours: dict) -> str:
     stars = [(60, 64, 16), (128, 48, 11), (150, 110, 18), (78, 130, 13), (40, 180, 15), (118, 178, 17),
              (168, 176, 10), (84, 222, 12), (146, 228, 11), (104, 96, 8)]
-    return "".join(f'<path d="{star_path(x, y, r, r * 0.45)}" fill="{colours["ink"] if i % 2 == 0 else "#FFFFFF"}" '
+    return "".join(f'<path d="{star_points(x, y, r, r * 0.45)}" fill="{colours["ink"] if i % 2 == 0 else "#FFFFFF"}" '
                    f'stroke="{colours["accent"]}" stroke-width="2.5" stroke-linejoin="round"/>'
                    for i, (x, y, r) in enumerate(stars))
 
@@ -169,12 +169,10 @@ def main() -> int:
     args = standard_arguments(__doc__.splitlines()[0])
     if args.emoji is None:
         raise SystemExit("pictures_bonus: --emoji (the emoji package folder) is needed for the stickers")
-    font = args.font_dir / ANDIKA_BOLD
-    if not font.is_file():
-        raise SystemExit(f"pictures_bonus: Andika Bold not found at {font} (Debian package fonts-sil-andika)")
+    font = lettering_font(args.font_dir, "pictures_bonus")
 
     # Our own folder, with its own stamp file: generators run side by side.
-    catalogue = Catalogue(args.out, args.out / "pictures" / "bonus")
+    catalogue = PictureCatalogue(args.out, args.out / "pictures" / "bonus")
     emoji = EmojiShelf(args.emoji, catalogue.root, "pictures_bonus")
     emoji.measure(STICKERS, args.jobs)
     for slot, name in enumerate(STICKERS, start=1):

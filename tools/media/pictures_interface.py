@@ -11,18 +11,22 @@ every number below reads as a size on the game's screen.
 from __future__ import annotations
 
 import math
-import struct
 from dataclasses import dataclass
 from pathlib import Path
 from typing import Callable
 
 import media_common as media
+from svg_drawing import (FONT_FAMILY, PictureCatalogue, Shape, circle, element, group, lettering_font,
+                         linear_gradient, nested_svg, number, pill, radial_gradient, rounded, star_points, word)
+
+try:
+    from fontTools.ttLib import TTFont
+except ModuleNotFoundError:
+    raise SystemExit("media: fontTools is missing (Debian package python3-fonttools, for Debian's python3)") from None
 
 RECIPES = Path(__file__).resolve().parent / "recipes" / "interface"
 PIXELS_PER_UNIT = 128
 UNIT = 100  # drawing units per world unit
-FONT_FAMILY = "Andika"
-FONT_FILE = Path("andika") / "Andika-Bold.ttf"
 CREAM = "#FFFDF6"
 SHADOW = "#1E3A2C"
 
@@ -52,21 +56,6 @@ def pixels(world: float) -> int:
     return max(2, 2 * round(world * PIXELS_PER_UNIT / 2))
 
 
-def number(value: float) -> str:
-    return f"{value:.2f}".rstrip("0").rstrip(".") if isinstance(value, float) else str(value)
-
-
-def element(tag: str, content: str | None = None, **attributes: object) -> str:
-    """An SVG element; `stroke_width` becomes stroke-width, a trailing _ is dropped (class_)."""
-    text = " ".join(f'{name.rstrip("_").replace("_", "-")}="{number(value) if isinstance(value, (int, float)) else value}"'
-                    for name, value in attributes.items() if value is not None)
-    return f"<{tag} {text}/>" if content is None else f"<{tag} {text}>{content}</{tag}>"
-
-
-def group(*parts: str, **attributes: object) -> str:
-    return element("g", "".join(parts), **attributes)
-
-
 # --- Text -------------------------------------------------------------------------------------
 
 class Font:
@@ -75,105 +64,24 @@ class Font:
     def __init__(self, path: Path):
         self.path = path
         self.digest = media.file_digest(path)
-        data = path.read_bytes()
-        tables = {}
-        for i in range(struct.unpack(">H", data[4:6])[0]):
-            tag, _, offset, _ = struct.unpack(">4sIII", data[12 + 16 * i: 28 + 16 * i])
-            tables[tag.decode("latin-1")] = offset
-        self._data, self._tables = data, tables
-        self.units_per_em = struct.unpack(">H", data[tables["head"] + 18: tables["head"] + 20])[0]
-        self._metric_count = struct.unpack(">H", data[tables["hhea"] + 34: tables["hhea"] + 36])[0]
-        os2 = tables["OS/2"]
-        self.cap_height = struct.unpack(">h", data[os2 + 88: os2 + 90])[0] / self.units_per_em
-        self._glyphs = self._unicode_map()
-
-    def _unicode_map(self) -> dict[int, int]:
-        """Reads the Windows Unicode cmap (format 4), which covers every letter we draw."""
-        data, cmap = self._data, self._tables["cmap"]
-        for i in range(struct.unpack(">H", data[cmap + 2: cmap + 4])[0]):
-            platform, encoding, offset = struct.unpack(">HHI", data[cmap + 4 + 8 * i: cmap + 12 + 8 * i])
-            if (platform, encoding) == (3, 1):
-                table = cmap + offset
-                break
-        else:
-            raise RuntimeError(f"{self.path}: no Unicode character map")
-        segments = struct.unpack(">H", data[table + 6: table + 8])[0] // 2
-
-        def array(start: int, kind: str) -> tuple:
-            return struct.unpack(f">{segments}{kind}", data[start: start + 2 * segments])
-        ends = array(table + 14, "H")
-        starts = array(table + 16 + 2 * segments, "H")
-        deltas = array(table + 16 + 4 * segments, "h")
-        range_base = table + 16 + 6 * segments
-        ranges = array(range_base, "H")
-        glyphs = {}
-        for code in range(32, 127):
-            for i, end in enumerate(ends):
-                if end >= code:
-                    if starts[i] <= code:
-                        if ranges[i] == 0:
-                            glyphs[code] = (code + deltas[i]) & 0xFFFF
-                        else:
-                            at = range_base + 2 * i + ranges[i] + 2 * (code - starts[i])
-                            glyph = struct.unpack(">H", data[at: at + 2])[0]
-                            glyphs[code] = (glyph + deltas[i]) & 0xFFFF if glyph else 0
-                    break
-        return glyphs
+        font = TTFont(path)
+        self.units_per_em = font["head"].unitsPerEm
+        self.cap_height = font["OS/2"].sCapHeight / self.units_per_em
+        self._glyphs = font.getBestCmap()
+        if self._glyphs is None:
+            raise RuntimeError(f"{path}: no Unicode character map")
+        self._missing = font.getGlyphOrder()[0]  # .notdef, what a missing letter draws
+        self._advances = {glyph: advance for glyph, (advance, _) in font["hmtx"].metrics.items()}
 
     def advance(self, char: str) -> float:
         """Advance of one character in ems."""
-        glyph = min(self._glyphs.get(ord(char), 0), self._metric_count - 1)
-        at = self._tables["hmtx"] + 4 * glyph
-        return struct.unpack(">H", self._data[at: at + 2])[0] / self.units_per_em
+        return self._advances[self._glyphs.get(ord(char), self._missing)] / self.units_per_em
 
     def width(self, text: str) -> float:
         return sum(self.advance(c) for c in text)
 
 
-def word(text: str, cx: float, baseline: float, size: float, fill: str, **extra: object) -> str:
-    return element("text", text, x=cx, y=baseline, font_family=FONT_FAMILY, font_weight="bold",
-                   font_size=size, text_anchor="middle", fill=fill, **extra)
-
-
 # --- Drawing ----------------------------------------------------------------------------------
-
-@dataclass(frozen=True)
-class Shape:
-    tag: str
-    geometry: dict
-    box: tuple[float, float, float, float]  # x, y, width, height
-
-    def draw(self, **style: object) -> str:
-        return element(self.tag, **self.geometry, **style)
-
-    def grown(self, by: float) -> "Shape":
-        x, y, w, h = self.box
-        if self.tag == "circle":
-            return circle(x + w / 2, y + h / 2, w / 2 + by)
-        return rounded(x - by, y - by, w + 2 * by, h + 2 * by, self.geometry["rx"] + by)
-
-
-def circle(cx: float, cy: float, r: float) -> Shape:
-    return Shape("circle", {"cx": cx, "cy": cy, "r": r}, (cx - r, cy - r, 2 * r, 2 * r))
-
-
-def rounded(x: float, y: float, w: float, h: float, r: float) -> Shape:
-    return Shape("rect", {"x": x, "y": y, "width": w, "height": h, "rx": r}, (x, y, w, h))
-
-
-def pill(x: float, y: float, w: float, h: float) -> Shape:
-    return rounded(x, y, w, h, h / 2)
-
-
-def star_points(cx: float, cy: float, outer: float, inner: float, points: int = 5,
-                turn: float = 0.0, squash: float = 1.0) -> str:
-    corners = []
-    for i in range(2 * points):
-        r = outer if i % 2 == 0 else inner
-        angle = math.radians(turn) - math.pi / 2 + i * math.pi / points
-        corners.append(f"{number(cx + r * math.cos(angle))} {number(cy + r * math.sin(angle) * squash)}")
-    return "M" + " L".join(corners) + " Z"
-
 
 class Drawing:
     """One picture: its world size, pixel size and the SVG text that draws it."""
@@ -206,17 +114,12 @@ class Drawing:
 
     def gradient(self, stops: list[tuple[float, str] | tuple[float, str, float]],
                  x2: float = 0, y2: float = 1) -> str:
-        def make(name: str) -> str:
-            return element("linearGradient", "".join(
-                element("stop", offset=s[0], stop_color=s[1], stop_opacity=s[2] if len(s) > 2 else None)
-                for s in stops), id=name, x1=0, y1=0, x2=x2, y2=y2)
-        return f"url(#{self.define(make, key=repr(('linear', stops, x2, y2)))})"
+        key = repr(("linear", stops, x2, y2))
+        return f"url(#{self.define(lambda name: linear_gradient(name, stops, x2, y2), key=key)})"
 
     def radial(self, stops: list[tuple[float, str, float]]) -> str:
-        def make(name: str) -> str:
-            return element("radialGradient", "".join(
-                element("stop", offset=o, stop_color=c, stop_opacity=a) for o, c, a in stops), id=name)
-        return f"url(#{self.define(make, key=repr(('radial', stops)))})"
+        key = repr(("radial", stops))
+        return f"url(#{self.define(lambda name: radial_gradient(name, stops), key=key)})"
 
     def shadow(self, blur: float, dy: float, opacity: float = 0.28, colour: str = SHADOW) -> str:
         """A filter that draws only the soft shadow of whatever it is given."""
@@ -241,8 +144,7 @@ class Drawing:
     def recipe(self, relative: str, x: float, y: float, width: float, height: float) -> str:
         """Places one of our SVG recipes into a box as a reusable definition; returns its id."""
         text = (RECIPES / relative).read_text()
-        placed = f'<svg x="{number(x)}" y="{number(y)}" width="{number(width)}" height="{number(height)}" overflow="visible" '
-        return self.define(lambda name: text.replace("<svg ", placed + f'id="{name}" ', 1),
+        return self.define(lambda name: nested_svg(text, x, y, width, height, overflow="visible", id=name),
                            key=repr((relative, x, y, width, height)))
 
     def svg(self) -> str:
@@ -669,34 +571,18 @@ def pictures(font: Font) -> dict[str, Drawing]:
     return drawings
 
 
-def render(svg: str, size: tuple[int, int]) -> Callable[[Path], None]:
-    def action(output: Path) -> None:
-        media.run(["rsvg-convert", "-w", str(size[0]), "-h", str(size[1]), "-o", str(output)], input=svg)
-    return action
-
-
 def main() -> None:
     args = media.standard_arguments("Draws the interface pictures.")
-    font_path = args.font_dir / FONT_FILE
-    if not font_path.is_file():
-        raise SystemExit(f"media: {font_path} is missing (Debian package fonts-sil-andika)")
-    font = Font(font_path)
-    catalogue: dict[str, dict] = {"pictures": {}, "sets": {}}
-    jobs = []
+    font = Font(lettering_font(args.font_dir, "pictures_interface"))
+    catalogue = PictureCatalogue(args.out, args.out / "pictures")
     for picture_id, drawing in pictures(font).items():
-        name = picture_id.rsplit("/", 1)[1]
-        file = f"pictures/{picture_id}.png"
         svg = drawing.svg()
-        uses_font = FONT_FAMILY in svg
-        jobs.append(media.Job(args.out / file, media.recipe_key("rsvg-convert", drawing.pixels, svg,
-                                                                 font.digest if uses_font else ""),
-                              render(svg, drawing.pixels)))
-        catalogue["pictures"][picture_id] = {"name": name, "file": file,
-                                             "width": drawing.world[0], "height": drawing.world[1]}
-    catalogue["sets"]["ui/all"] = list(catalogue["pictures"])
-    ran = media.run_jobs(args.out, jobs, args.jobs)
-    media.write_json(args.out / "parts" / "pictures_interface.json", catalogue)
-    print(f"interface pictures: {len(jobs)} ({ran} drawn)")
+        catalogue.add(picture_id, picture_id.rsplit("/", 1)[1], svg, drawing.world, drawing.pixels, "ui/all",
+                      f"font Andika Bold {font.digest}" if FONT_FAMILY in svg else "")
+    ran = media.run_jobs(catalogue.root, catalogue.jobs, args.jobs)
+    media.write_json(args.out / "parts" / "pictures_interface.json",
+                     {"pictures": catalogue.pictures, "sets": catalogue.sets})
+    print(f"interface pictures: {len(catalogue.jobs)} ({ran} drawn)")
 
 
 if __name__ == "__main__":

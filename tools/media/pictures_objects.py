@@ -12,14 +12,13 @@ template, a colour or an emoji file redraws exactly the pictures it touches.
 from __future__ import annotations
 
 import json
-import math
-import re
 import sys
-import tempfile
 from pathlib import Path
-from string import Template
 
-from media_common import Job, file_digest, run, run_jobs, standard_arguments, write_json
+from emoji_shelf import EmojiShelf
+from media_common import file_digest, run_jobs, standard_arguments, write_json
+from svg_drawing import (PictureCatalogue, filled_template, lettering_font, linear_gradient, mix, nested_svg,
+                         star_points, word)
 
 HERE = Path(__file__).resolve().parent
 RECIPES = HERE / "recipes" / "objects"
@@ -58,35 +57,19 @@ COVER_LOOKS = [
     ("checks", "#9B6FD6"),
 ]
 
-ANDIKA_BOLD = Path("andika") / "Andika-Bold.ttf"
 # Emblems written as Andika text rather than drawn shapes.
 TEXT_EMBLEMS = {"alphabet", "number"}
 
 
-def mix(colour: str, other: str, amount: float) -> str:
-    """The colour moved `amount` of the way towards `other` (both #RRGGBB)."""
-    a = [int(colour[i:i + 2], 16) for i in (1, 3, 5)]
-    b = [int(other[i:i + 2], 16) for i in (1, 3, 5)]
-    return "#" + "".join(f"{round(x + (y - x) * amount):02X}" for x, y in zip(a, b))
-
-
-def place_svg(svg_text: str, x: float, y: float, width: float, height: float) -> str:
-    """Nests a whole SVG document (emoji, emblem) into a box of the picture."""
-    root = svg_text[svg_text.index("<svg"):]
-    return root.replace("<svg", f'<svg x="{x:g}" y="{y:g}" width="{width:g}" height="{height:g}"', 1)
-
-
 def card_svg(edge: str, field: str, art: str, defs: str = "") -> str:
-    template = Template((RECIPES / "card.svg").read_text())
-    return template.substitute(width=CARD_PIXELS[0], height=CARD_PIXELS[1], edge=edge,
-                               defs=defs, field=field, art=art)
+    return filled_template(RECIPES / "card.svg", width=CARD_PIXELS[0], height=CARD_PIXELS[1], edge=edge,
+                           defs=defs, field=field, art=art)
 
 
 def face_field(category: str) -> tuple[str, str, str]:
     """(defs, field, edge colour) of a category's face."""
     top, bottom, edge = FACE_COLOURS[category]
-    defs = (f'<linearGradient id="face-field" x1="0" y1="0" x2="0" y2="1">'
-            f'<stop offset="0" stop-color="{top}"/><stop offset="1" stop-color="{bottom}"/></linearGradient>')
+    defs = linear_gradient("face-field", [(0, top), (1, bottom)])
     return defs, '<rect x="0" y="0" width="208" height="260" fill="url(#face-field)"/>', edge
 
 
@@ -95,10 +78,9 @@ def glyph(text: str, x: float, baseline: float, size: float, colour: str) -> str
     soft shadow under the art sets the outline off from the pale field. (A dark
     line round the outline would show as a ring inside the small holes of 6, 9
     and the like, which the outline fills.)"""
-    attributes = f'x="{x:g}" y="{baseline:g}" font-family="Andika" font-weight="bold" font-size="{size:g}" ' \
-                 f'text-anchor="middle" stroke-linejoin="round"'
-    return (f'<text {attributes} fill="#FFFFFF" stroke="#FFFFFF" stroke-width="{size * 0.17:g}">{text}</text>'
-            f'<text {attributes} fill="{colour}">{text}</text>')
+    return (word(text, x, baseline, size, "#FFFFFF", stroke="#FFFFFF", stroke_width=size * 0.17,
+                 stroke_linejoin="round")
+            + word(text, x, baseline, size, colour))
 
 
 # Andika's capitals stand 0.715 of the font size tall; the baseline goes that
@@ -142,18 +124,9 @@ def number_art(number: int, colour: str) -> str:
     return glyph(str(number), FIELD_CENTRE[0], baseline, size, colour) + counting_dots(number, 192, colour)
 
 
-def emoji_art(emoji: "EmojiShelf", name: str) -> str:
+def emoji_art(emoji: EmojiShelf, name: str) -> str:
     width, height = 166, 186
     return emoji.fitted(name, FIELD_CENTRE[0] - width / 2, FIELD_CENTRE[1] - height / 2, width, height)
-
-
-def star_path(cx: float, cy: float, outer: float, inner: float, points: int = 5) -> str:
-    corners = []
-    for i in range(points * 2):
-        angle = math.pi * i / points - math.pi / 2
-        r = outer if i % 2 == 0 else inner
-        corners.append(f"{cx + r * math.cos(angle):.2f} {cy + r * math.sin(angle):.2f}")
-    return "M" + " L".join(corners) + " Z"
 
 
 def cover_pattern(kind: str, ink: str) -> str:
@@ -164,8 +137,8 @@ def cover_pattern(kind: str, ink: str) -> str:
         "stripes": ('width="22" height="22" patternTransform="rotate(45)"',
                     f'<rect x="0" y="0" width="9" height="22" fill="{ink}"/>'),
         "stars": ('width="40" height="40"',
-                  f'<path d="{star_path(10, 11, 7.5, 3.4)}" fill="{ink}" stroke="{ink}" stroke-width="1.5" '
-                  f'stroke-linejoin="round"/><path d="{star_path(30, 31, 7.5, 3.4)}" fill="{ink}" '
+                  f'<path d="{star_points(10, 11, 7.5, 3.4)}" fill="{ink}" stroke="{ink}" stroke-width="1.5" '
+                  f'stroke-linejoin="round"/><path d="{star_points(30, 31, 7.5, 3.4)}" fill="{ink}" '
                   f'stroke="{ink}" stroke-width="1.5" stroke-linejoin="round"/>'),
         "waves": ('width="40" height="20"',
                   f'<path d="M-10 10 Q0 3 10 10 T30 10 T50 10" fill="none" stroke="{ink}" stroke-width="4.5" '
@@ -180,9 +153,7 @@ def cover_pattern(kind: str, ink: str) -> str:
 
 def cover_svg(category: str, kind: str, colour: str) -> str:
     light, dark = mix(colour, "#FFFFFF", 0.25), mix(colour, "#1B2340", 0.3)
-    defs = (f'<linearGradient id="cover-field" x1="0" y1="0" x2="0" y2="1">'
-            f'<stop offset="0" stop-color="{light}"/><stop offset="1" stop-color="{colour}"/></linearGradient>'
-            + cover_pattern(kind, "#FFFFFF"))
+    defs = linear_gradient("cover-field", [(0, light), (1, colour)]) + cover_pattern(kind, "#FFFFFF")
     field = ('<rect x="0" y="0" width="208" height="260" fill="url(#cover-field)"/>'
              '<rect x="0" y="0" width="208" height="260" fill="url(#cover-pattern)" opacity="0.38"/>')
     cx, cy = FIELD_CENTRE
@@ -190,105 +161,20 @@ def cover_svg(category: str, kind: str, colour: str) -> str:
     art = (f'<circle cx="{cx}" cy="{cy}" r="64" fill="#FFFFFF"/>'
            f'<circle cx="{cx}" cy="{cy}" r="57" fill="none" stroke="{mix(colour, "#FFFFFF", 0.55)}" '
            f'stroke-width="3" stroke-dasharray="6 6" stroke-linecap="round"/>'
-           + place_svg(emblem, cx - 48, cy - 48, 96, 96))
+           + nested_svg(emblem, cx - 48, cy - 48, 96, 96))
     return card_svg(dark, field, art, defs)
-
-
-def rasterise(svg: str, width: int, height: int):
-    def action(temp: Path) -> None:
-        run(["rsvg-convert", "-w", str(width), "-h", str(height), "-o", str(temp)], input=svg)
-    return action
-
-
-class Catalogue:
-    """The pictures and sets this generator adds to the catalogue, and the jobs that draw them."""
-
-    def __init__(self, out: Path, root: Path):
-        self.out, self.root = out, root
-        self.jobs: list[Job] = []
-        self.pictures: dict[str, dict] = {}
-        self.sets: dict[str, list[str]] = {}
-
-    def add(self, picture_id: str, name: str, svg: str, world: tuple[float, float], pixels: tuple[int, int],
-            set_id: str | None = None, extra_recipe: str = "") -> None:
-        """Draws `svg` into pictures/.../<picture_id>.png; `extra_recipe` names inputs the SVG only refers to."""
-        output = self.root / f"{picture_id}.png"
-        recipe = f"rsvg-convert -w {pixels[0]} -h {pixels[1]}\n{extra_recipe}\n{svg}"
-        self.jobs.append(Job(output, recipe, rasterise(svg, *pixels)))
-        self.pictures[picture_id] = {"name": name, "file": str(output.relative_to(self.out)),
-                                     "width": world[0], "height": world[1]}
-        if set_id is not None:
-            self.sets.setdefault(set_id, []).append(picture_id)
-
-
-class EmojiShelf:
-    """Emoji art placed by the outline it draws rather than by its square
-    canvas, so that a slim penguin comes out as big as a round lion. Each
-    emoji file's outline is measured once and kept beside the pictures, in
-    .outline/, so later runs only read it."""
-
-    MEASURE_PIXELS = 128
-
-    def __init__(self, emoji_dir: Path, root: Path, tool: str):
-        self.folder = emoji_dir / "icons" / "modern"
-        self.root, self.tool = root, tool
-        self.outlines: dict[str, tuple[float, float, float, float]] = {}
-
-    def path(self, name: str) -> Path:
-        path = self.folder / f"{name}.svg"
-        if not path.is_file():
-            raise SystemExit(f"{self.tool}: emoji art {name!r} not found at {path}")
-        return path
-
-    def measure(self, names: list[str], workers: int) -> None:
-        jobs = [Job(self.root / ".outline" / f"{name}.txt", f"outline 128 alpha>8% {file_digest(self.path(name))}",
-                    self._measure_action(self.path(name))) for name in names]
-        run_jobs(self.root, jobs, workers)
-        for name in names:
-            found = re.fullmatch(r"(\d+)x(\d+)\+(\d+)\+(\d+)", (self.root / ".outline" / f"{name}.txt").read_text())
-            size = self.MEASURE_PIXELS
-            # Invisible art (nothing above the threshold) falls back to the whole canvas.
-            w, h, x, y = (int(v) for v in found.groups()) if found else (size, size, 0, 0)
-            self.outlines[name] = (x / size, y / size, max(w, 1) / size, max(h, 1) / size)
-
-    def _measure_action(self, svg_path: Path):
-        def action(temp: Path) -> None:
-            with tempfile.TemporaryDirectory() as work:
-                png = Path(work) / "art.png"
-                size = str(self.MEASURE_PIXELS)
-                run(["rsvg-convert", "-w", size, "-h", size, "-o", str(png), str(svg_path)])
-                box = run(["convert", str(png), "-alpha", "extract", "-threshold", "8%", "-format", "%@", "info:"])
-            temp.write_text(box.stdout.strip())
-        return action
-
-    def fitted(self, name: str, x: float, y: float, width: float, height: float) -> str:
-        """The emoji nested as an SVG whose drawn outline fills the box (keeping its shape)."""
-        text = self.path(name).read_text()
-        root = text[text.index("<svg"):]
-        found = re.search(r'viewBox="([^"]+)"', root[:root.index(">")])  # most are "0 0 32 32", not all
-        min_x, min_y, view_w, view_h = (float(v) for v in found.group(1).split()) if found else (0, 0, 32, 32)
-        left, top, w, h = self.outlines[name]
-        pad = 0.01  # a hair round the outline, so its soft edge is not clipped
-        view = (f"{min_x + (left - pad) * view_w:.3f} {min_y + (top - pad) * view_h:.3f} "
-                f"{(w + 2 * pad) * view_w:.3f} {(h + 2 * pad) * view_h:.3f}")
-        head_end = root.index(">")
-        head = re.sub(r'\s(viewBox|width|height|x|y)="[^"]*"', "", root[:head_end])
-        return (f'{head} x="{x:g}" y="{y:g}" width="{width:g}" height="{height:g}" viewBox="{view}" '
-                f'overflow="visible"' + root[head_end:])
 
 
 def main() -> int:
     args = standard_arguments(__doc__.splitlines()[0])
     if args.emoji is None:
         raise SystemExit("pictures_objects: --emoji (the emoji package folder) is needed for the picture cards")
-    font = args.font_dir / ANDIKA_BOLD
-    if not font.is_file():
-        raise SystemExit(f"pictures_objects: Andika Bold not found at {font} (Debian package fonts-sil-andika)")
+    font = lettering_font(args.font_dir, "pictures_objects")
     font_recipe = f"font Andika Bold {file_digest(font)}"
     objects = json.loads((HERE / "objects.json").read_text())
 
     # Our own stamp file under this folder: generators run side by side.
-    catalogue = Catalogue(args.out, args.out / "pictures" / "cards")
+    catalogue = PictureCatalogue(args.out, args.out / "pictures" / "cards")
     emoji = EmojiShelf(args.emoji, catalogue.root, "pictures_objects")
     emoji.measure([item["emoji"] for category in EMOJI_CATEGORIES for item in objects[category]], args.jobs)
     for category in CATEGORIES:
