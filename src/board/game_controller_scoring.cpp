@@ -3,6 +3,7 @@
 
 #include "board/game_controller.h"
 
+#include "navigation/bonus_payment.h"
 #include "navigation/initiate.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
@@ -29,7 +30,6 @@ private:
 
 constexpr int kOrdinaryAward = 5;
 constexpr int kLuckyAward = 10;
-constexpr int kBonusPrice = 100;
 
 }  // namespace
 
@@ -88,8 +88,8 @@ Sequence GameController::CheckLevelWon() {
     // A press of the popup's next button, or of home, has already sent the
     // child on: the board does not move on by itself as well.
     if (Initiate::Underway(engine())) co_return;
-    if (!Config::NextClicked && Config::CoinsCount < kBonusPrice) scenes.RequestLoad(scenes.active_scene_name());
-    if (Config::CoinsCount >= kBonusPrice) StartSequence(LoadbonusScene());
+    if (!Config::NextClicked && !BonusAffordable()) scenes.RequestLoad(scenes.active_scene_name());
+    if (BonusAffordable()) StartSequence(LoadbonusScene());
 }
 
 void GameController::PlayWinPop() {
@@ -120,16 +120,10 @@ void GameController::Fireeffect() {
 
 Sequence GameController::LoadbonusScene() {
     co_await Wait{1};
-    // A press of the next button has already paid for the child's way on and
-    // is fading there; going to the bonus scene as well would take 100 coins
-    // twice.
-    // A press of home on the way is taking the child elsewhere: the coins
-    // stay for the next won board.
-    if (Config::NextClicked || Initiate::Underway(engine())) co_return;
-    SceneManager& scenes = engine().scenes();
-    Config::PreviousScene = scenes.active_scene_name();
-    scenes.RequestLoad("BonusScene");
-    Config::CoinsCount -= kBonusPrice;
+    // A press of the next button has already paid for the child's way on,
+    // and a press of home is taking the child elsewhere (the coins stay for
+    // the next won board): then nothing is paid, and the board stays.
+    if (PayForBonusVisit(engine(), BonusPayer::Board)) engine().scenes().RequestLoad(kBonusScene);
 }
 
 }  // namespace meadow

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "menus/button_animation.h"
+#include "navigation/bonus_payment.h"
 #include "navigation/initiate.h"
 #include "navigation/parental_gate.h"
 #include "platform/app/app_services.h"
@@ -21,8 +22,6 @@ constexpr float kCalmDamp = 2.5f;
 
 constexpr const char* kCategoryScene = "CategoryScene";
 constexpr const char* kObjectsMenu = "Objects_Menu";
-constexpr const char* kBonusScene = "BonusScene";
-constexpr int kBonusPrice = 100;
 
 // The rate-us dialog: its root's children by index.
 constexpr std::size_t kRatePanel = 0;
@@ -113,20 +112,16 @@ void MenuController::LoadSceneWithSprites(SceneObject* NameObject) {
     Initiate::Fade(engine(), Config::GameModeName, kBlack, kQuickDamp);
 }
 
-// The flag also keeps the board from taking the 100 coins for a bonus visit
-// of its own after this press has already paid for one: a child's coins are
-// spent once per press, never twice.
+// The flag also keeps the board from paying for a bonus visit of its own
+// after this press has already paid for one: a child's coins are spent once
+// per press, never twice.
 void MenuController::ReloadScene() {
     if (Initiate::Underway(engine())) return;
     Config::NextClicked = true;
     PlayByName(UiSounds, "b_18", audioSource);
-    const std::string& current = engine().scenes().active_scene_name();
-    std::string target = current;
-    if (Config::CoinsCount >= kBonusPrice) {
-        Config::CoinsCount -= kBonusPrice;
-        Config::PreviousScene = current;
-        target = kBonusScene;
-    }
+    const std::string target = PayForBonusVisit(engine(), BonusPayer::NextButton)
+                                   ? std::string(kBonusScene)
+                                   : engine().scenes().active_scene_name();
     Initiate::Fade(engine(), target, kBlack, kCalmDamp);
 }
 

@@ -192,6 +192,41 @@ startup_scene_case() {
   echo "ok: $case: exit 1 with the reason"
 }
 
+# A start-up scene that lost its InitialisingScript never reads the saved
+# progress, so it must never save either: the defaults would go over a
+# child's coins and levels.
+startup_without_loader_case() {
+  local case="Startup.json without its InitialisingScript" dir=startup-no-loader
+  mkdir "$dir"
+  cp -r "$scenes" "$dir/scenes"
+  cp -r seed "$dir/data"
+  python3 - "$dir/scenes/Startup.json" <<'PY'
+import json, sys
+path = sys.argv[1]
+scene = json.load(open(path))
+def strip(objects):
+    removed = 0
+    for o in objects:
+        kept = [c for c in o.get("controllers", []) if c.get("type") != "InitialisingScript"]
+        removed += len(o.get("controllers", [])) - len(kept)
+        if "controllers" in o:
+            o["controllers"] = kept
+        removed += strip(o.get("children", []))
+    return removed
+if strip(scene["objects"]) != 1:
+    sys.exit("the start-up scene has no single InitialisingScript to remove")
+json.dump(scene, open(path, "w"), indent=1)
+PY
+  local status
+  status=$(run_game "$dir/game.log" --headless --scenes "$dir/scenes" --data-dir "$dir/data" --run 20 \
+    --start GameScene_Easy --category 2 --autoplay perfect --seed 3)
+  [[ $status -eq 0 ]] || { fail_case "$case" "the game exited with $status" "$dir/game.log"; return; }
+  cmp -s seed/progress.txt "$dir/data/progress.txt" || { fail_case "$case" "the saved progress changed"; return; }
+  [[ $(lines_with 'progress not saved' "$dir/game.log") -eq 1 ]] ||
+    { fail_case "$case" "the refused save is not logged exactly once" "$dir/game.log"; return; }
+  echo "ok: $case: progress left as it was, and said once"
+}
+
 # Copies the media folder as links, with the file of picture or clip $2
 # replaced by a real copy cut to half; prints that file's path.
 media_with_half() {
@@ -257,6 +292,7 @@ for kind in not_json unknown_controller unknown_field missing_object missing_pic
   later_scene_case "$kind"
   startup_scene_case "$kind"
 done
+startup_without_loader_case
 half_picture_case
 half_clip_case
 
