@@ -4,6 +4,7 @@
 #include <charconv>
 #include <utility>
 
+#include "platform/app/log_text.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/scene_object.h"
@@ -16,7 +17,6 @@ namespace {
 
 constexpr int kCategoryCount = 6;
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 std::string Joined(const std::vector<std::string>& problems) {
     std::string out;

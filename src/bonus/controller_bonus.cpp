@@ -4,6 +4,7 @@
 #include <string>
 
 #include "bonus/sticker_progress.h"
+#include "platform/app/log_text.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "state/config.h"
@@ -22,7 +23,6 @@ constexpr Vec3 kSlotScale{1, 1, 1};
 // An egg look's first picture is the whole egg.
 constexpr std::size_t kWholeEgg = 0;
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 }  // namespace
 

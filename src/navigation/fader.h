@@ -1,5 +1,5 @@
 #pragma once
-// The cover of a scene change: one flat colour over the whole screen that
+// The cover of a scene change: one flat color over the whole screen that
 // grows until the screen is hidden, asks for the next scene while nothing
 // can be seen, lives on into that scene and shrinks away over it, then
 // removes its own object. It only draws, so the buttons underneath stay

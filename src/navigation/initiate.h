@@ -1,5 +1,5 @@
 #pragma once
-// Starts a scene change behind a cover of one colour (see Fader). The caller
+// Starts a scene change behind a cover of one color (see Fader). The caller
 // goes on at once; the change happens over the following frames.
 
 #include <string>

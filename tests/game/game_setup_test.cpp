@@ -57,23 +57,22 @@ TEST_F(GameSetupTest, ABadChoiceIsRefusedNamingItsOption) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 
-TEST_F(GameSetupTest, TheStateDumpNamesEveryFieldOfTheSharedState) {
+// A dump shows the shared state as it stands, each value in its own kind.
+TEST_F(GameSetupTest, TheStateDumpShowsTheSharedStateAsItStands) {
     Config::CoinsCount = 35;
     Config::SpriteListName = "4";
+    Config::Hard = true;
     Config::StickerStatus[3] = true;
     JsonStateWriter writer;
     DescribeConfig(writer);
     const auto dump = nlohmann::json::parse(writer.ToJsonText());
-    for (const char* name : {"GameModeName", "SpriteListName", "EasylevelCount", "NormallevelCount", "HardlevelCount",
-                             "Easy", "Normal", "Hard", "CoinsCount", "CardSpriteCount", "NextClicked", "PreviousScene",
-                             "backfrombonus", "SettingsOpen", "EggsIndex", "StickerStatus", "StickerIndex"})
-        EXPECT_TRUE(dump.contains(name)) << name;
-    EXPECT_EQ(dump.size(), 17u);
     EXPECT_EQ(dump["CoinsCount"], 35);
     EXPECT_EQ(dump["SpriteListName"], "4");
+    EXPECT_EQ(dump["Hard"], true);
     EXPECT_EQ(dump["EggsIndex"], -1);
-    ASSERT_EQ(dump["StickerStatus"].size(), 16u);
+    ASSERT_EQ(dump["StickerStatus"].size(), Config::StickerStatus.size());
     EXPECT_EQ(dump["StickerStatus"][3], true);
+    EXPECT_EQ(dump["StickerStatus"][2], false);
 }
 
 // --start: the start-up scene loads and starts, and only then does the

@@ -40,7 +40,7 @@ protected:
 
 struct CoverCase {
     float damp;
-    Color colour;
+    Color color;
     int passes;
 };
 
@@ -48,18 +48,18 @@ class FaderCoverTest : public FaderTest, public ::testing::WithParamInterface<Co
 
 TEST_P(FaderCoverTest, StartsClearAndAsksForTheSceneOnceFullyCovered) {
     const CoverCase c = GetParam();
-    Initiate::Fade(engine(), "There", c.colour, c.damp);
+    Initiate::Fade(engine(), "There", c.color, c.damp);
 
     Driver().Step();
     ASSERT_EQ(Driver().recording().fills().size(), 1u);
-    EXPECT_EQ(Driver().recording().fills()[0].color, c.colour);
+    EXPECT_EQ(Driver().recording().fills()[0].color, c.color);
     EXPECT_EQ(Driver().recording().fills()[0].visible().a, 0.f);  // the first pass shows nothing
     EXPECT_FALSE(engine().scenes().has_pending_load());
 
     EXPECT_EQ(PassesUntilLoadAsked(200) + 1, c.passes);
     EXPECT_EQ(engine().scenes().pending_load(), "There");
-    // A see-through colour never hides the scene fully, yet the load comes.
-    EXPECT_LE(Driver().recording().fills().back().visible().a, c.colour.a);
+    // A see-through color never hides the scene fully, yet the load comes.
+    EXPECT_LE(Driver().recording().fills().back().visible().a, c.color.a);
 }
 
 INSTANTIATE_TEST_SUITE_P(Damps, FaderCoverTest,

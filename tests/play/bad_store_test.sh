@@ -128,9 +128,9 @@ readonly CASES=(
   "empty|text:|is damaged: the file is empty|0 1 1 1|aside|saves"
   "binary garbage|garbage|is damaged: line 1: not the header|0 1 1 1|aside|saves"
   "huge|huge|larger than 64 KiB|35 4 2 3|aside|saves"
-  "duplicated key|text:${GOOD}RemainCoins=90\n|key 'RemainCoins' appears again; keeping the first value|35 4 2 3|aside|saves"
-  "coins not a number|text:$HEADER\nEasyLevelNum=4\nHardLevelNum=3\nNormalLevelNum=2\nRemainCoins=lots\n|value of 'RemainCoins' is not a whole number|0 4 2 3|aside|saves"
-  "level not whole|text:$HEADER\nEasyLevelNum=4.5\nHardLevelNum=3\nNormalLevelNum=2\nRemainCoins=35\n|value of 'EasyLevelNum' is not a whole number|35 1 2 3|aside|saves"
+  "duplicated key|text:${GOOD}RemainCoins=90\n|key \"RemainCoins\" appears again; keeping the first value|35 4 2 3|aside|saves"
+  "coins not a number|text:$HEADER\nEasyLevelNum=4\nHardLevelNum=3\nNormalLevelNum=2\nRemainCoins=lots\n|value of \"RemainCoins\" is not a whole number|0 4 2 3|aside|saves"
+  "level not whole|text:$HEADER\nEasyLevelNum=4.5\nHardLevelNum=3\nNormalLevelNum=2\nRemainCoins=35\n|value of \"EasyLevelNum\" is not a whole number|35 1 2 3|aside|saves"
   "beyond an int|text:$HEADER\nEasyLevelNum=4\nHardLevelNum=3\nNormalLevelNum=2\nRemainCoins=99999999999\n|out of range for a 32-bit integer|0 4 2 3|aside|saves"
   "negative coins|text:$HEADER\nEasyLevelNum=4\nHardLevelNum=3\nNormalLevelNum=2\nRemainCoins=-20\n|saved value RemainCoins=-20 is outside 0..1000000; using 0 instead|0 4 2 3|aside|saves"
   "coins near the top of an int|text:$HEADER\nEasyLevelNum=4\nHardLevelNum=3\nNormalLevelNum=2\nRemainCoins=2147483645\n|saved value RemainCoins=2147483645 is outside 0..1000000|0 4 2 3|aside|saves"
@@ -139,7 +139,7 @@ readonly CASES=(
   "level at the top of an int|text:$HEADER\nEasyLevelNum=2147483647\nHardLevelNum=3\nNormalLevelNum=2\nRemainCoins=35\n|saved value EasyLevelNum=2147483647 is outside 1..100000|35 1 2 3|aside|saves"
   "folder for the file|folder|a folder stands where the progress file|0 1 1 1|no|fails"
   "read-only data folder|read-only|$SAVE_FAILED|35 4 2 3|no|fails"
-  "damaged file in a read-only data folder|read-only-damaged|$SAVE_FAILED: damaged 'data/progress.txt' could not be moved aside|35 4 2 3|no|fails"
+  "damaged file in a read-only data folder|read-only-damaged|$SAVE_FAILED: damaged \"data/progress.txt\" could not be moved aside|35 4 2 3|no|fails"
   "data folder under a file|under-file|$SAVE_FAILED: cannot create folder|0 1 1 1|no|fails"
 )
 

@@ -10,7 +10,7 @@ namespace meadow {
 
 namespace {
 
-// Soft daylight colours: nothing on this page should look alarming.
+// Soft daylight colors: nothing on this page should look alarming.
 constexpr Color kPage{0.86f, 0.93f, 0.96f, 1};
 constexpr Color kCardEdge{0.74f, 0.85f, 0.90f, 1};
 constexpr Color kCard{0.99f, 0.99f, 0.97f, 1};

@@ -24,7 +24,7 @@ public:
     struct Fill {
         Color color;  // as asked for
         Color tint;   // the tint in force
-        // What the screen shows: colour times tint, opacity limited to 0..1.
+        // What the screen shows: color times tint, opacity limited to 0..1.
         Color visible() const;
     };
 

@@ -15,7 +15,6 @@ public:
     virtual void Float(std::string name, double value) = 0;
     virtual void Bool(std::string name, bool value) = 0;
     virtual void Text(std::string name, std::string value) = 0;
-    virtual void Ints(std::string name, const std::vector<int>& values) = 0;
     virtual void Flags(std::string name, const std::vector<bool>& values) = 0;
 };
 

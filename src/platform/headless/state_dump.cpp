@@ -33,9 +33,6 @@ void JsonStateWriter::Bool(std::string name, bool value) { values_->object[std::
 void JsonStateWriter::Text(std::string name, std::string value) {
     values_->object[std::move(name)] = std::move(value);
 }
-void JsonStateWriter::Ints(std::string name, const std::vector<int>& values) {
-    values_->object[std::move(name)] = values;
-}
 void JsonStateWriter::Flags(std::string name, const std::vector<bool>& values) {
     Json flags = Json::array();
     for (bool value : values) flags.push_back(value);

@@ -42,7 +42,6 @@ public:
     void Float(std::string name, double value) override;
     void Bool(std::string name, bool value) override;
     void Text(std::string name, std::string value) override;
-    void Ints(std::string name, const std::vector<int>& values) override;
     void Flags(std::string name, const std::vector<bool>& values) override;
 
     // The collected object as JSON text.

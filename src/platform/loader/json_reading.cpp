@@ -122,13 +122,6 @@ Json ParseJson(std::string_view text) {
     }
 }
 
-std::string Printable(std::string_view text) {
-    std::string out;
-    for (char c : text) out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
-    return out;
-}
-
-std::string Quoted(std::string_view text) { return "\"" + Printable(text) + "\""; }
 
 const Json* FindKey(const Json& object, std::string_view key) {
     const auto it = object.find(key);
@@ -212,7 +205,7 @@ Vec3 ReadVector(const Json& value, std::string_view where, float missing_z) {
             value.size() == 3 ? ReadFloat(value[2], at + "[2]") : missing_z};
 }
 
-Color ReadColour(const Json& value, std::string_view where) {
+Color ReadColor(const Json& value, std::string_view where) {
     if (!value.is_array() || value.size() < 3 || value.size() > 4)
         Fail(where, "expected [r, g, b] or [r, g, b, opacity], each from 0 to 1");
     const std::string at(where);

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/app/log_text.h"
 #include "platform/scene/types.h"
 
 namespace meadow {
@@ -35,10 +36,6 @@ std::string ReadDataFile(const std::filesystem::path& file, std::uintmax_t max_b
 inline constexpr int kMaxJsonDepth = 128;
 Json ParseJson(std::string_view text);
 
-// Text from the file made safe for one log line (control bytes shown as '?').
-std::string Printable(std::string_view text);
-std::string Quoted(std::string_view text);
-
 // `where` names the value in messages ("image.color"); it may be empty.
 const Json* FindKey(const Json& object, std::string_view key);
 const Json& RequireKey(const Json& object, std::string_view key, std::string_view where);
@@ -58,6 +55,6 @@ const std::string& ReadString(const Json& value, std::string_view where);
 // scale (a flat picture keeps its depth scale).
 Vec3 ReadVector(const Json& value, std::string_view where, float missing_z = 0.f);
 // 3 or 4 numbers in 0..1; the opacity defaults to 1.
-Color ReadColour(const Json& value, std::string_view where);
+Color ReadColor(const Json& value, std::string_view where);
 
 }  // namespace meadow

@@ -85,7 +85,7 @@ Image ReadImage(const Json& json, const MediaCatalogue& media) {
             throw DataProblem("image.picture: no picture " + Quoted(id) + " in the media catalogue");
     }
     if (const Json* v = FindKey(json, "shown")) image.shown = ReadBool(*v, "image.shown");
-    if (const Json* v = FindKey(json, "color")) image.color = ReadColour(*v, "image.color");
+    if (const Json* v = FindKey(json, "color")) image.color = ReadColor(*v, "image.color");
     if (const Json* v = FindKey(json, "size")) {
         if (!v->is_array() || v->size() != 2) throw DataProblem("image.size: expected [width, height]");
         image.width = ReadNonNegative((*v)[0], "image.size[0]");
@@ -100,7 +100,7 @@ TextLabel ReadText(const Json& json) {
     TextLabel label;
     if (const Json* v = FindKey(json, "text")) label.text = ReadString(*v, "text.text");
     if (const Json* v = FindKey(json, "size")) label.size = ReadNonNegative(*v, "text.size");
-    if (const Json* v = FindKey(json, "color")) label.color = ReadColour(*v, "text.color");
+    if (const Json* v = FindKey(json, "color")) label.color = ReadColor(*v, "text.color");
     if (const Json* v = FindKey(json, "align")) label.align = ReadChoice(*v, kAligns, "text.align");
     if (const Json* v = FindKey(json, "font")) label.font = ReadString(*v, "text.font");
     return label;
@@ -368,7 +368,7 @@ private:
             case FieldKind::Bool: return As(ReadBool(value, where));
             case FieldKind::Text: return As(ReadString(value, where));
             case FieldKind::Vector: return As(ReadVector(value, where));
-            case FieldKind::Colour: return As(ReadColour(value, where));
+            case FieldKind::Color: return As(ReadColor(value, where));
             case FieldKind::Object: return As(&FindObject(value, where));
             case FieldKind::ObjectList: return As(ListOf(value, where, &SceneFileReader::FindObjectPointer));
             case FieldKind::Picture: return As(FindPicture(value, where));

@@ -22,7 +22,7 @@
 // Only "name" is needed; anything left out keeps the component's default.
 // A key the loader does not know is an error, so a typo cannot pass
 // unnoticed. Values:
-//  - vectors are [x, y, z] or [x, y] (z = 0); colours [r, g, b] or
+//  - vectors are [x, y, z] or [x, y] (z = 0); colors [r, g, b] or
 //    [r, g, b, opacity], each 0..1; every number must be finite;
 //  - "ease" is "linear", "outExpo", "inOutExpo" or "spring"; "property" is
 //    "position" or "scale"; "mode" is "to" or "from"; "align" is "left",
@@ -31,7 +31,7 @@
 //  - "picture" and "clip" are ids of the media catalogue;
 //  - object names may not contain '/', which separates the names of a path.
 // Controller fields take what the field is declared as: a number, flag,
-// text, vector or colour; an object (its name, or a path "Parent/Child"
+// text, vector or color; an object (its name, or a path "Parent/Child"
 // from a root); a picture or clip id; the name of an object with an audio
 // source; a template name; or an array of these for the list kinds. A plain
 // name must belong to exactly one object of the scene: the designer gives a

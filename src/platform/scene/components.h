@@ -23,7 +23,7 @@ struct Picture {
 using PictureRef = std::shared_ptr<const Picture>;
 
 struct Image {
-    PictureRef picture;  // may be null: a plain coloured rectangle
+    PictureRef picture;  // may be null: a plain colored rectangle
     bool shown = true;
     Color color = kWhite;
     // Size in world units before the object's scale; zero takes the picture's.

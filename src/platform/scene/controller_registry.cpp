@@ -9,7 +9,7 @@ std::string_view ToString(FieldKind kind) {
         case FieldKind::Bool: return "flag";
         case FieldKind::Text: return "text";
         case FieldKind::Vector: return "vector";
-        case FieldKind::Colour: return "colour";
+        case FieldKind::Color: return "color";
         case FieldKind::Object: return "object";
         case FieldKind::ObjectList: return "list of objects";
         case FieldKind::Picture: return "picture";
@@ -37,12 +37,6 @@ const CommandFn* ControllerType::FindCommand(std::string_view command) const {
 const ControllerType* ControllerRegistry::Find(std::string_view name) const {
     auto it = types_.find(name);
     return it == types_.end() ? nullptr : &it->second;
-}
-
-std::vector<std::string> ControllerRegistry::names() const {
-    std::vector<std::string> out;
-    for (auto& [name, type] : types_) out.push_back(name);
-    return out;
 }
 
 }  // namespace meadow

@@ -30,7 +30,7 @@ class SceneObject;
 using TemplateRef = std::shared_ptr<const SceneObject>;
 
 enum class FieldKind {
-    Int, Float, Bool, Text, Vector, Colour,
+    Int, Float, Bool, Text, Vector, Color,
     Object, ObjectList, Picture, PictureList, Clip, ClipList, Source, Template, TemplateList,
 };
 std::string_view ToString(FieldKind kind);
@@ -47,7 +47,7 @@ template <> struct FieldKindOf<float> { static constexpr FieldKind kind = FieldK
 template <> struct FieldKindOf<bool> { static constexpr FieldKind kind = FieldKind::Bool; };
 template <> struct FieldKindOf<std::string> { static constexpr FieldKind kind = FieldKind::Text; };
 template <> struct FieldKindOf<Vec3> { static constexpr FieldKind kind = FieldKind::Vector; };
-template <> struct FieldKindOf<Color> { static constexpr FieldKind kind = FieldKind::Colour; };
+template <> struct FieldKindOf<Color> { static constexpr FieldKind kind = FieldKind::Color; };
 template <> struct FieldKindOf<SceneObject*> { static constexpr FieldKind kind = FieldKind::Object; };
 template <> struct FieldKindOf<std::vector<SceneObject*>> { static constexpr FieldKind kind = FieldKind::ObjectList; };
 template <> struct FieldKindOf<PictureRef> { static constexpr FieldKind kind = FieldKind::Picture; };
@@ -122,7 +122,6 @@ public:
     }
 
     const ControllerType* Find(std::string_view name) const;
-    std::vector<std::string> names() const;
 
 private:
     std::map<std::string, ControllerType, std::less<>> types_;

@@ -20,7 +20,7 @@ inline Vec3 Scaled(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
 // Linear interpolation where t may leave 0..1 (the spring curve overshoots).
 inline Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
 
-// Colours are floats in 0..1; `a` is the opacity.
+// Colors are floats in 0..1; `a` is the opacity.
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
     friend bool operator==(Color, Color) = default;

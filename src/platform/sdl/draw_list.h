@@ -4,7 +4,7 @@
 // processor, only the parts of the screen where two frames differ are drawn
 // again: while a card turns, that is the card, not the whole meadow.
 //
-// A pixel's colour depends only on the commands that touch it, in order. So
+// A pixel's color depends only on the commands that touch it, in order. So
 // when the lists differ only in some commands, every pixel outside those
 // commands' bounds (old and new) is the same in both frames.
 

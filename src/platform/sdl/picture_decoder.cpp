@@ -45,11 +45,6 @@ std::vector<PictureDecoder::Result> PictureDecoder::Take(bool wait) {
     return std::exchange(done_, {});
 }
 
-std::size_t PictureDecoder::outstanding() const {
-    const std::lock_guard lock(mutex_);
-    return queue_.size() + busy_ + done_.size();
-}
-
 void PictureDecoder::Work() {
     std::unique_lock lock(mutex_);
     while (true) {

@@ -34,7 +34,7 @@ public:
         std::string file;
         SurfacePtr pixels;  // in the picture format; null when not decoded
         bool opaque = false;
-        std::optional<SDL_Color> flat_color;  // every pixel this colour
+        std::optional<SDL_Color> flat_color;  // every pixel this color
         int file_width = 0;  // the picture's own size
         int file_height = 0;
         std::string error;  // why it was not decoded
@@ -55,8 +55,6 @@ public:
     // The pictures finished since the last call; with `wait`, once every
     // picture added so far is finished.
     std::vector<Result> Take(bool wait);
-    // Pictures added and not yet taken.
-    std::size_t outstanding() const;
 
     // Decodes one picture on the calling thread.
     static Result Decode(const Job& job);

@@ -9,7 +9,7 @@
 namespace meadow {
 namespace {
 
-// Where each colour sits in a pixel of 3 or 4 whole bytes.
+// Where each color sits in a pixel of 3 or 4 whole bytes.
 struct ByteLayout {
     int bytes_per_pixel;
     int red, green, blue;
@@ -69,7 +69,7 @@ Uint32 Scaled(std::uint64_t total, std::uint64_t inverse) {
 }
 
 // Averages `from` into the smaller ARGB8888 (or, opaque, RGB888) `to`. An
-// opaque source is a plain average; otherwise each colour counts as much as
+// opaque source is a plain average; otherwise each color counts as much as
 // its pixel is opaque.
 template <int kStep, bool kWeighted>
 void Average(const SDL_Surface& from, const ByteLayout& layout, SDL_Surface& to) {
@@ -156,7 +156,7 @@ SurfacePtr ScaledPicture(SDL_Surface& source, int width, int height) {
     const int h = std::clamp(height, 1, source.h);
     if (w == source.w && h == source.h) return SurfacePtr(SDL_ConvertSurfaceFormat(&source, format, 0));
 
-    // Palettes, colour keys and unusual layouts are first made plain pixels.
+    // Palettes, color keys and unusual layouts are first made plain pixels.
     SurfacePtr converted;
     SDL_Surface* from = &source;
     std::optional<ByteLayout> layout = LayoutOf(*source.format);

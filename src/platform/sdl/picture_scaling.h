@@ -4,7 +4,7 @@
 // the largest tablets), and a smaller copy takes less memory and draws
 // faster. Shrinking averages every pixel of the source that falls in a
 // pixel of the result, weighted by how opaque it is, so soft edges keep
-// their colour instead of darkening towards the transparent black around
+// their color instead of darkening towards the transparent black around
 // them.
 
 #include <SDL.h>
@@ -22,7 +22,7 @@ inline constexpr Uint32 kPictureFormat = SDL_PIXELFORMAT_ARGB8888;
 inline constexpr Uint32 kOpaquePictureFormat = SDL_PIXELFORMAT_RGB888;
 
 // Whether the picture has no transparent or half-transparent pixel by the
-// nature of its format (no alpha channel and no colour key).
+// nature of its format (no alpha channel and no color key).
 bool IsOpaqueFormat(const SDL_Surface& surface);
 
 // A copy of `source` in the picture format (the opaque one when the source
@@ -31,7 +31,7 @@ bool IsOpaqueFormat(const SDL_Surface& surface);
 // SDL's error set, when memory runs out.
 SurfacePtr ScaledPicture(SDL_Surface& source, int width, int height);
 
-// The one colour of a picture in the picture format whose every pixel is
+// The one color of a picture in the picture format whose every pixel is
 // the same (a shade stretched over the screen); none otherwise. Such a
 // picture is drawn as a filled rectangle, which is far cheaper to blend
 // than a texture stretched from a few pixels.

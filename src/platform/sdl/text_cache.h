@@ -50,7 +50,7 @@ public:
     std::size_t font_count() const { return fonts_.size(); }
 
 private:
-    // Text, pixel size, packed colour, alignment.
+    // Text, pixel size, packed color, alignment.
     using Key = std::tuple<std::string, int, std::uint32_t, TextAlign>;
     struct Font {
         FontPtr font;

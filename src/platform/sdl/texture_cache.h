@@ -38,7 +38,7 @@ public:
         int width = 0;
         int height = 0;
         bool opaque = false;  // no transparent pixel: may be copied unblended
-        std::optional<SDL_Color> flat_color;  // every pixel this colour
+        std::optional<SDL_Color> flat_color;  // every pixel this color
     };
 
     // The renderer must outlive the cache.

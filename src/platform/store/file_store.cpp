@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/app/log_text.h"
+
 namespace meadow {
 namespace fs = std::filesystem;
 
@@ -25,18 +27,10 @@ using Values = std::map<std::string, int, std::less<>>;
 
 std::string SystemMessage(int error) { return std::system_category().message(error); }
 
-std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+std::string QuotedPath(const fs::path& path) { return Quoted(path.string()); }
 
 bool IsBlank(std::string_view line) {
     return line.find_first_not_of(" \t") == std::string_view::npos;
-}
-
-// Keys and file names reach the log; keep a stray control byte from
-// breaking the line.
-std::string Printable(std::string_view text) {
-    std::string out;
-    for (char c : text) out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
-    return out;
 }
 
 // Returns what is wrong with the line, or nothing when it is fine (or is a
@@ -57,11 +51,11 @@ std::string ParseLine(std::string_view line, Values& values) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     const std::string name(key);
     if (error == std::errc::result_out_of_range)
-        return "value of '" + name + "' is out of range for a 32-bit integer";
+        return "value of " + Quoted(name) + " is out of range for a 32-bit integer";
     if (error != std::errc{} || end != text.data() + text.size())
-        return "value of '" + name + "' is not a whole number";
+        return "value of " + Quoted(name) + " is not a whole number";
     if (!values.try_emplace(name, value).second)
-        return "key '" + name + "' appears again; keeping the first value";
+        return "key " + Quoted(name) + " appears again; keeping the first value";
     return {};
 }
 
@@ -154,13 +148,13 @@ bool IsPlainFileName(std::string_view name) {
 FileStore::FileStore(fs::path folder, Log& log)
     : FileStore(std::move(folder), std::string(kDefaultFileName), log) {}
 
-FileStore::FileStore(fs::path folder, std::string fileName, Log& log)
+FileStore::FileStore(fs::path folder, std::string file_name, Log& log)
     : folder_(folder.empty() ? fs::path(".") : std::move(folder)),
-      file_name_(std::move(fileName)),
+      file_name_(std::move(file_name)),
       log_(log) {
     if (!IsPlainFileName(file_name_)) {
-        log_.Error("progress file name '" + Printable(file_name_) + "' is not a plain file name; using '" +
-                   std::string(kDefaultFileName) + "'");
+        log_.Error("progress file name " + Quoted(file_name_) + " is not a plain file name; using " +
+                   Quoted(kDefaultFileName));
         file_name_ = kDefaultFileName;
     }
     Load();
@@ -172,20 +166,20 @@ void FileStore::Load() {
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
     if (status.type() == fs::file_type::not_found) {
-        log_.Info("no saved progress at " + Quoted(path) + " yet; starting fresh");
+        log_.Info("no saved progress at " + QuotedPath(path) + " yet; starting fresh");
         return;
     }
     if (ec) {
-        log_.Error("cannot look at saved progress " + Quoted(path) + ": " + ec.message() + "; starting fresh");
+        log_.Error("cannot look at saved progress " + QuotedPath(path) + ": " + ec.message() + "; starting fresh");
         return;
     }
     if (fs::is_directory(status)) {
-        log_.Warning("a folder stands where the progress file " + Quoted(path) +
+        log_.Warning("a folder stands where the progress file " + QuotedPath(path) +
                      " should be; starting fresh and leaving the folder alone");
         return;
     }
     if (!fs::is_regular_file(status)) {
-        log_.Warning("saved progress " + Quoted(path) + " is not a regular file; starting fresh");
+        log_.Warning("saved progress " + QuotedPath(path) + " is not a regular file; starting fresh");
         return;
     }
 
@@ -207,11 +201,11 @@ void FileStore::Load() {
     if (fileProblems.empty()) {
         unsaved_ = false;
         file_as_read_in_place_ = true;
-        log_.Info("read " + std::to_string(values_.size()) + " saved values from " + Quoted(path));
+        log_.Info("read " + std::to_string(values_.size()) + " saved values from " + QuotedPath(path));
         return;
     }
 
-    std::string report = "saved progress " + Quoted(path) + " is damaged: " + fileProblems.front();
+    std::string report = "saved progress " + QuotedPath(path) + " is damaged: " + fileProblems.front();
     if (fileProblems.size() > 1)
         report += " (and " + std::to_string(fileProblems.size() - 1) + " more problems)";
     report += "; keeping the " + std::to_string(values_.size()) + " values that read cleanly";
@@ -221,7 +215,7 @@ void FileStore::Load() {
     // and saves nothing, and later saves stay quiet about the same failure.
     damaged_file_in_place_ = true;
     if (Commit())
-        log_.Info("saved the " + std::to_string(values_.size()) + " values that read cleanly to " + Quoted(path));
+        log_.Info("saved the " + std::to_string(values_.size()) + " values that read cleanly to " + QuotedPath(path));
 }
 
 void FileStore::RemoveUnfinishedSave() {
@@ -231,7 +225,7 @@ void FileStore::RemoveUnfinishedSave() {
     struct stat leftover {};
     if (::lstat(temp.c_str(), &leftover) != 0 || !S_ISREG(leftover.st_mode)) return;
     if (::unlink(temp.c_str()) == 0)
-        log_.Info("removed " + Quoted(temp) + ", a save cut off when the game last ended");
+        log_.Info("removed " + QuotedPath(temp) + ", a save cut off when the game last ended");
 }
 
 std::string FileStore::MoveDamagedFileAside() {
@@ -249,37 +243,37 @@ std::string FileStore::MoveDamagedFileAside() {
         if (error != 0) return SystemMessage(error);
         damaged_file_in_place_ = false;
         file_as_read_in_place_ = false;
-        log_.Warning("kept the damaged progress file as " + Quoted(aside));
+        log_.Warning("kept the damaged progress file as " + QuotedPath(aside));
         return {};
     }
     return "there are already " + std::to_string(kMaxAsideCopies) + " damaged copies";
 }
 
-int FileStore::GetInt(std::string_view key, int defaultValue) const {
+int FileStore::GetInt(std::string_view key, int default_value) const {
     auto found = values_.find(key);
-    return found == values_.end() ? defaultValue : found->second;
+    return found == values_.end() ? default_value : found->second;
 }
 
-int FileStore::GetIntWithin(std::string_view key, int defaultValue, ValueRange range) {
+int FileStore::GetIntWithin(std::string_view key, int default_value, ValueRange range) {
     auto found = values_.find(key);
-    if (found == values_.end()) return defaultValue;
+    if (found == values_.end()) return default_value;
     if (range.Contains(found->second)) return found->second;
 
     log_.Warning("saved value " + found->first + "=" + std::to_string(found->second) + " is outside " +
                  std::to_string(range.lowest) + ".." + std::to_string(range.highest) + "; using " +
-                 std::to_string(defaultValue) + " instead");
+                 std::to_string(default_value) + " instead");
     values_.erase(found);
     unsaved_ = true;
     // The file as read is the only record of that value: it is kept aside,
     // and the file saved now no longer holds it.
     if (file_as_read_in_place_) damaged_file_in_place_ = true;
     Commit();
-    return defaultValue;
+    return default_value;
 }
 
 void FileStore::SetInt(std::string_view key, int value) {
     if (!IsValidSettingsKey(key)) {
-        log_.Warning("refusing to save a value under the invalid key '" + Printable(key) + "'");
+        log_.Warning("refusing to save a value under the invalid key " + Quoted(key));
         return;
     }
     auto found = values_.find(key);
@@ -295,13 +289,13 @@ bool FileStore::Commit() {
     if (!unsaved_) return true;
     if (damaged_file_in_place_) {
         if (std::string failure = MoveDamagedFileAside(); !failure.empty())
-            return Fail("move-aside:" + failure, "cannot save progress: damaged " + Quoted(file_path()) +
+            return Fail("move-aside:" + failure, "cannot save progress: damaged " + QuotedPath(file_path()) +
                                                      " could not be moved aside (" + failure +
                                                      "), and it is never saved over");
     }
     if (!WriteAtomically(Render())) return false;
     unsaved_ = false;
-    if (!last_failure_.empty()) log_.Info("progress saved to " + Quoted(file_path()) + " again");
+    if (!last_failure_.empty()) log_.Info("progress saved to " + QuotedPath(file_path()) + " again");
     last_failure_.clear();
     return true;
 }
@@ -321,13 +315,13 @@ bool FileStore::WriteAtomically(const std::string& content) {
     fs::create_directories(folder_, ec);
     if (ec)
         return Fail("create-folder:" + std::to_string(ec.value()),
-                    "cannot save progress: cannot create folder " + Quoted(folder_) + ": " + ec.message());
+                    "cannot save progress: cannot create folder " + QuotedPath(folder_) + ": " + ec.message());
 
     std::FILE* file = std::fopen(temp.c_str(), "wb");
     if (!file) {
         const int error = errno;
         return Fail("open-temp:" + std::to_string(error),
-                    "cannot save progress: cannot create " + Quoted(temp) + ": " + SystemMessage(error));
+                    "cannot save progress: cannot create " + QuotedPath(temp) + ": " + SystemMessage(error));
     }
 
     // From here on the temporary file is ours and must not outlive a failure.
@@ -350,13 +344,13 @@ bool FileStore::WriteAtomically(const std::string& content) {
     if (!step.empty()) {
         ::unlink(temp.c_str());
         return Fail(step + "-temp:" + std::to_string(error),
-                    "cannot save progress: " + step + " of " + Quoted(temp) + " failed: " + SystemMessage(error));
+                    "cannot save progress: " + step + " of " + QuotedPath(temp) + " failed: " + SystemMessage(error));
     }
 
     if (std::rename(temp.c_str(), path.c_str()) != 0) {
         error = errno;
         ::unlink(temp.c_str());
-        return Fail("replace:" + std::to_string(error), "cannot save progress: cannot replace " + Quoted(path) +
+        return Fail("replace:" + std::to_string(error), "cannot save progress: cannot replace " + QuotedPath(path) +
                                                             ": " + SystemMessage(error));
     }
     file_as_read_in_place_ = false;
@@ -366,8 +360,8 @@ bool FileStore::WriteAtomically(const std::string& content) {
     if (folder < 0 || ::fsync(folder) != 0) {
         error = errno;
         if (folder >= 0) ::close(folder);
-        return Fail("sync-folder:" + std::to_string(error), "progress written to " + Quoted(path) +
-                                                                " but syncing folder " + Quoted(folder_) +
+        return Fail("sync-folder:" + std::to_string(error), "progress written to " + QuotedPath(path) +
+                                                                " but syncing folder " + QuotedPath(folder_) +
                                                                 " failed: " + SystemMessage(error));
     }
     ::close(folder);

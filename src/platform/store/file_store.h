@@ -22,19 +22,19 @@ public:
     // Anything larger is not a progress file of ours.
     static constexpr std::size_t kMaxFileBytes = 64 * 1024;
 
-    // Reads <folder>/<fileName> now; the folder is created on the first Commit.
+    // Reads <folder>/<file_name> now; the folder is created on the first Commit.
     // A damaged file is moved aside and the values that read cleanly are
     // saved in its place straight away.
     FileStore(std::filesystem::path folder, Log& log);
-    FileStore(std::filesystem::path folder, std::string fileName, Log& log);
+    FileStore(std::filesystem::path folder, std::string file_name, Log& log);
     FileStore(const FileStore&) = delete;
     FileStore& operator=(const FileStore&) = delete;
 
-    int GetInt(std::string_view key, int defaultValue) const override;
+    int GetInt(std::string_view key, int default_value) const override;
     // A value outside the range is logged and dropped, and the file is saved
     // again without it at once; the file it was read from is kept aside as
     // damaged.
-    int GetIntWithin(std::string_view key, int defaultValue, ValueRange range) override;
+    int GetIntWithin(std::string_view key, int default_value, ValueRange range) override;
     void SetInt(std::string_view key, int value) override;
     bool Commit() override;
     bool HasUnsavedChanges() const override { return unsaved_; }

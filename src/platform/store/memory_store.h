@@ -13,17 +13,17 @@ namespace meadow {
 
 class MemoryStore : public SettingsStore {
 public:
-    int GetInt(std::string_view key, int defaultValue) const override {
+    int GetInt(std::string_view key, int default_value) const override {
         auto found = values_.find(key);
-        return found == values_.end() ? defaultValue : found->second;
+        return found == values_.end() ? default_value : found->second;
     }
 
-    int GetIntWithin(std::string_view key, int defaultValue, ValueRange range) override {
+    int GetIntWithin(std::string_view key, int default_value, ValueRange range) override {
         auto found = values_.find(key);
-        if (found == values_.end()) return defaultValue;
+        if (found == values_.end()) return default_value;
         if (range.Contains(found->second)) return found->second;
         values_.erase(found);
-        return defaultValue;
+        return default_value;
     }
 
     // Refuses invalid keys just as the file store does, so game code tested

@@ -32,12 +32,12 @@ class SettingsStore {
 public:
     virtual ~SettingsStore() = default;
 
-    virtual int GetInt(std::string_view key, int defaultValue) const = 0;
+    virtual int GetInt(std::string_view key, int default_value) const = 0;
     // Like GetInt, for a value the game can only use within `range` (a
     // count it adds to must not be able to overflow). A stored value outside
     // is dropped and the default comes back, so the bad value is never
     // saved again; a file store says so and keeps the file it came from.
-    virtual int GetIntWithin(std::string_view key, int defaultValue, ValueRange range) = 0;
+    virtual int GetIntWithin(std::string_view key, int default_value, ValueRange range) = 0;
     // Changes the value in memory only. A key that is not a valid name is
     // refused, so it can neither be read back nor saved.
     virtual void SetInt(std::string_view key, int value) = 0;

@@ -48,7 +48,7 @@ TEST(ScaledPictureTest, AveragesEachBoxOfAnOpaquePicture) {
     ExpectColor(PixelAt(*result, 1, 0), {0, 50, 90, 255});
 }
 
-TEST(ScaledPictureTest, ClearPixelsDoNotDarkenTheColourBesideThem) {
+TEST(ScaledPictureTest, ClearPixelsDoNotDarkenTheColorBesideThem) {
     // One red pixel beside a clear black one: half as opaque, still red.
     const SurfacePtr source = Picture(2, 2, SDL_PIXELFORMAT_ABGR8888,
                                       {{255, 0, 0, 255}, {0, 0, 0, 0}, {255, 0, 0, 255}, {0, 0, 0, 0}});
@@ -67,7 +67,7 @@ TEST(ScaledPictureTest, NeverEnlargesAndKeepsTheSourceWhenAskedForMore) {
     ExpectColor(PixelAt(*result, 2, 0), {10, 20, 30, 40});
 }
 
-TEST(FlatColorTest, OnlyAPictureOfOneColourHasOne) {
+TEST(FlatColorTest, OnlyAPictureOfOneColorHasOne) {
     const SurfacePtr flat = Picture(2, 2, kPictureFormat, std::vector<SDL_Color>(4, {0, 0, 0, 140}));
     const auto color = FlatColor(*flat);
     ASSERT_TRUE(color);

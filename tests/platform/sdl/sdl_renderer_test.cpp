@@ -137,7 +137,7 @@ protected:
     PictureRef quadrants_, white_;
 };
 
-TEST_F(SdlRendererTest, ImageLandsWhereTheCameraSaysInItsColour) {
+TEST_F(SdlRendererTest, ImageLandsWhereTheCameraSaysInItsColor) {
     // One unit right and one up of the centre: pixel (190, 160), 40 pixels square.
     Frame([&](Renderer& r) { r.DrawImage(ImageOf(white_, {1, 0.5f, 0, 1}), At({1, 1, 0})); });
     EXPECT_TRUE(Near(PixelAt(190, 160), {255, 128, 0}));
@@ -279,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SdlRendererTest, OneColourPictureStretchedAcrossBlendsLikeItsTexture) {
+TEST_F(SdlRendererTest, OneColorPictureStretchedAcrossBlendsLikeItsTexture) {
     // A 2 x 2 picture of black at 140/255 over white: 255 * (1 - 140/255).
     SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32));
     SDL_FillRect(surface.get(), nullptr, SDL_MapRGBA(surface->format, 0, 0, 0, 140));

@@ -141,7 +141,7 @@ TEST_F(FileStoreTest, GarbageReadsAsEmptyAndEachDamagedFileIsKeptAside) {
         FileStore store(folder_, captured_.log());
         EXPECT_FALSE(store.HasKey("coins"));
     }
-    EXPECT_TRUE(captured_.Contains("warning: saved progress '" + file().string() + "' is damaged"));
+    EXPECT_TRUE(captured_.Contains("warning: saved progress \"" + file().string() + "\" is damaged"));
     EXPECT_EQ(ReadBytes(folder_ / "progress.txt.damaged-1"), first);
     // A clean file is back at once, holding what could be read: nothing.
     EXPECT_EQ(ReadBytes(file()), "# Memory Meadow progress\n");
@@ -276,13 +276,13 @@ TEST_P(FileStoreBadLineTest, MarksTheFileDamagedButKeepsTheGoodLines) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, FileStoreBadLineTest,
-    ::testing::Values(BadLine{"level_hard=abc", "value of 'level_hard' is not a whole number"},
-                      BadLine{"level_hard=4.5", "value of 'level_hard' is not a whole number"},
-                      BadLine{"level_hard=+4", "value of 'level_hard' is not a whole number"},
-                      BadLine{"level_hard=", "value of 'level_hard' is not a whole number"},
-                      BadLine{"level_hard=2147483648", "value of 'level_hard' is out of range"},
-                      BadLine{"level_hard=-2147483649", "value of 'level_hard' is out of range"},
-                      BadLine{"coins=6", "key 'coins' appears again"},
+    ::testing::Values(BadLine{"level_hard=abc", "value of \"level_hard\" is not a whole number"},
+                      BadLine{"level_hard=4.5", "value of \"level_hard\" is not a whole number"},
+                      BadLine{"level_hard=+4", "value of \"level_hard\" is not a whole number"},
+                      BadLine{"level_hard=", "value of \"level_hard\" is not a whole number"},
+                      BadLine{"level_hard=2147483648", "value of \"level_hard\" is out of range"},
+                      BadLine{"level_hard=-2147483649", "value of \"level_hard\" is out of range"},
+                      BadLine{"coins=6", "key \"coins\" appears again"},
                       BadLine{"level_hard 4", "not a key=value line"},
                       BadLine{"level hard=4", "not a valid key"},
                       BadLine{"=4", "not a valid key"}));
@@ -296,7 +296,7 @@ TEST_F(FileStoreTest, FolderWhereTheFileShouldBeIsLeftAloneAndSavingFails) {
 
     store.SetInt("coins", 3);
     EXPECT_FALSE(store.Commit());
-    EXPECT_TRUE(captured_.Contains("error: cannot save progress: cannot replace '" + file().string()));
+    EXPECT_TRUE(captured_.Contains("error: cannot save progress: cannot replace \"" + file().string()));
     EXPECT_EQ(ReadBytes(file() / "keep.txt"), "mine");
     EXPECT_FALSE(fs::exists(folder_ / ".progress.txt.tmp"));
     EXPECT_FALSE(fs::exists(folder_ / "progress.txt.damaged-1"));
@@ -307,7 +307,7 @@ TEST_F(FileStoreTest, InvalidKeyIsRefusedSoTheFileStaysReadable) {
     store.SetInt("coins\nlevel_easy", 99);
     store.SetInt("coins", 1);
     ASSERT_TRUE(store.Commit());
-    EXPECT_TRUE(captured_.Contains("warning: refusing to save a value under the invalid key 'coins?level_easy'"));
+    EXPECT_TRUE(captured_.Contains("warning: refusing to save a value under the invalid key \"coins?level_easy\""));
     EXPECT_EQ(ReadBytes(file()), "# Memory Meadow progress\ncoins=1\n");
 }
 

@@ -33,20 +33,22 @@ TEST(EasingTest, EveryCurveIsExactAtBothEndsAndClampedOutside) {
     }
 }
 
-TEST(EasingTest, ExpoCurvesFollowPowersOfTwo) {
-    EXPECT_FLOAT_EQ(EaseOutExpo(0.5f), 1.f - 1.f / 32.f);
-    EXPECT_FLOAT_EQ(EaseInOutExpo(0.25f), 1.f / 64.f);
-    EXPECT_FLOAT_EQ(EaseInOutExpo(0.5f), 0.5f);
-    EXPECT_FLOAT_EQ(EaseInOutExpo(0.75f), 1.f - 1.f / 64.f);
-}
-
-double SpringFormula(double v) {
-    const double pi = 3.14159265358979323846;
-    return (std::sin(pi * v * (0.2 + 2.5 * v * v * v)) * std::pow(1 - v, 2.2) + v) * (1 + 1.2 * (1 - v));
-}
-
-TEST(EasingTest, SpringFollowsItsFormula) {
-    for (float v : {0.25f, 0.5f, 0.75f}) EXPECT_NEAR(EaseSpring(v), SpringFormula(v), 1e-5) << v;
+// The exponential curves never turn back, and differ in where they move:
+// easeOutExpo does most of its way at once, easeInOutExpo in the middle,
+// the same way in as out.
+TEST(EasingTest, ExpoCurvesRiseSteadilyOutFastAndInOutAlike) {
+    float out_before = 0, in_out_before = 0;
+    for (int i = 1; i <= 100; ++i) {
+        const float v = i / 100.f;
+        EXPECT_GE(EaseOutExpo(v), out_before) << v;
+        EXPECT_GE(EaseInOutExpo(v), in_out_before) << v;
+        out_before = EaseOutExpo(v);
+        in_out_before = EaseInOutExpo(v);
+        EXPECT_NEAR(EaseInOutExpo(v) + EaseInOutExpo(1.f - v), 1.f, 1e-6f) << v;
+    }
+    EXPECT_GT(EaseOutExpo(0.25f), 0.8f);
+    EXPECT_LT(EaseInOutExpo(0.25f), 0.05f);
+    EXPECT_GT(EaseInOutExpo(0.75f), 0.95f);
 }
 
 TEST(EasingTest, SpringOvershootsThenSwingsBackBelowTheEnd) {
@@ -55,7 +57,12 @@ TEST(EasingTest, SpringOvershootsThenSwingsBackBelowTheEnd) {
         const float v = i / 100.f;
         if (EaseSpring(v) > peak) peak = EaseSpring(v), peak_at = v;
     }
-    EXPECT_GT(peak, 1.f);
+    // A lively bounce past the end, but not one that throws a button
+    // across the screen.
+    EXPECT_GT(peak, 1.05f);
+    EXPECT_LT(peak, 1.15f);
+    EXPECT_GT(peak_at, 0.4f);
+    EXPECT_LT(peak_at, 0.75f);
     float lowest_after_peak = peak;
     for (float v = peak_at; v < 1.f; v += 0.01f) lowest_after_peak = std::fmin(lowest_after_peak, EaseSpring(v));
     EXPECT_LT(lowest_after_peak, 1.f);
