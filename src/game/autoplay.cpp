@@ -79,25 +79,18 @@ void Autoplay::BeforeFrame() {
         if (AutoplayBonus(engine_, next_bonus_tap_at_)) return;
     }
 
-    std::vector<SceneObject*> tappable;
+    // Only what a finger could press, in drawing order, so one seed replays
+    // the same choices.
+    const std::vector<SceneObject*> tappable = engine_.PressableObjects();
     std::vector<SceneObject*> cards;
     for (SceneObject* root : engine_.scenes().roots())
         VisitActive(*root, [&](SceneObject& object) {
             if (IsCard(object)) cards.push_back(&object);
-            if (CanTap(object)) tappable.push_back(&object);
         });
     RememberShownFaces(cards);
 
     if (!engine_.clock().Reached(next_tap_at_)) return;
     if (SceneObject* target = ChooseTarget(tappable, cards)) Tap(*target);
-}
-
-// Only what a finger would press: a shown, enabled button with nothing on
-// top of it at its centre.
-bool Autoplay::CanTap(SceneObject& object) const {
-    if (!object.button || !object.button->enabled || !object.button->on_tap) return false;
-    if (!object.image || !object.image->shown) return false;
-    return engine_.HitTest(engine_.camera().WorldToScreen(object.world_position())) == &object;
 }
 
 void Autoplay::ConfirmLastTap() {

@@ -22,7 +22,8 @@
 //    mostly waits. Like a child it is curious: a button it has never
 //    pressed comes up more often than one it knows. It looks a little
 //    longer at a new screen, and now and then presses again at once.
-// Both tap only what a child could: active, shown, enabled and not covered.
+// Both tap only what a child could press (Engine::PressableObjects): active,
+// shown, enabled, on the screen and not covered.
 //
 // The pauses and choices come from the autoplay's own dice, seeded from the
 // game's seed, so one seed replays a run exactly; the game's own dice are
@@ -79,7 +80,6 @@ private:
     };
 
     void OnSceneLoaded();
-    bool CanTap(SceneObject& object) const;
     void ConfirmLastTap();
     void RememberShownFaces(const std::vector<SceneObject*>& cards);
     SceneObject* ChooseTarget(const std::vector<SceneObject*>& tappable, const std::vector<SceneObject*>& cards);

@@ -3,14 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
+#include "navigation/bonus_payment.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/press_query.h"
 
 namespace meadow {
 
 namespace {
 
-constexpr const char* kBonusScene = "BonusScene";
 constexpr double kShortestPause = 0.5;
 constexpr double kLongestPause = 0.9;
 
@@ -30,7 +32,7 @@ bool AutoplayBonus(Engine& engine, double& next_tap_time) {
     if (scenes.has_pending_load()) return true;  // on the way back already
 
     SceneObject* egg = scenes.Find("Egg");
-    if (!egg || !egg->active_in_hierarchy() || !egg->button || !egg->button->enabled) return true;
+    if (!egg || !egg->active_in_hierarchy() || !TakesPresses(*egg)) return true;
 
     const double now = engine.clock().now();
     // An eager child taps the egg as soon as it has slid onto the screen,
@@ -42,9 +44,10 @@ bool AutoplayBonus(Engine& engine, double& next_tap_time) {
     if (carrier && !on_screen) next_tap_time = std::max(next_tap_time, now + kShortestPause);
     if (!engine.clock().Reached(next_tap_time)) return true;
 
-    const ScreenPoint centre = engine.camera().WorldToScreen(egg->world_position());
-    if (engine.HitTest(centre) != egg) return true;  // something covers it
-    engine.QueueTap(centre);
+    // Pressed only as a finger could: not while something covers it.
+    const std::optional<ScreenPoint> press = engine.PressPoint(*egg);
+    if (!press) return true;
+    engine.QueueTap(*press);
     next_tap_time = now + ChildsPause(engine.frame_count());
     return true;
 }

@@ -56,14 +56,6 @@ std::string Pixels(float value) {
     return text;
 }
 
-// Visits what is drawn: active objects with every ancestor active.
-template <class F>
-void VisitActive(SceneObject& object, F&& visit) {
-    if (!object.active_self()) return;
-    visit(object);
-    for (std::size_t i = 0; i < object.child_count(); ++i) VisitActive(*object.child(i), visit);
-}
-
 class TouchTargetsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -116,43 +108,37 @@ protected:
 
     bool Pressable(std::string_view name) const {
         const SceneObject* object = driver_->Find(name);
-        return object && object->active_in_hierarchy() && object->button && object->button->enabled &&
-               object->image && object->image->shown;
+        return object && driver_->engine().IsPressable(*object);
     }
 
     const std::string& ActiveScene() const { return driver_->engine().scenes().active_scene_name(); }
 
-    // One line for each shown, enabled button that is too small or sits in
-    // the wrist zone; `checked` counts the buttons measured.
+    // One line for each button a child can press now that is too small or
+    // sits in the wrist zone; `checked` counts the buttons measured. A
+    // button parked out of sight or under a panel is measured where a child
+    // meets it: in the panel once open, on the screen once the panel is shut.
     std::vector<std::string> Offenders(const std::string& where, int& checked) {
         std::vector<std::string> offenders;
         const Camera& camera = driver_->engine().camera();
         const float pixels_per_unit = camera.pixels_per_unit();
-        for (SceneObject* root : driver_->engine().scenes().roots())
-            VisitActive(*root, [&](SceneObject& o) {
-                if (!o.button || !o.button->enabled || !o.image || !o.image->shown) return;
-                ++checked;
-                const Transform2D world = o.world_transform();
-                const float width = o.image->DrawWidth() * std::fabs(world.scale.x) * pixels_per_unit;
-                const float height = o.image->DrawHeight() * std::fabs(world.scale.y) * pixels_per_unit;
-                const ScreenPoint centre = camera.WorldToScreen(world.position);
-                const std::string name = where + ": " + o.name();
-                const float shorter = std::min(width, height);
-                if (shorter < kShortestSide)
-                    offenders.push_back(name + " is " + Pixels(width) + " x " + Pixels(height) + " px, " +
-                                        Pixels(kShortestSide - shorter) + " px short of " + Pixels(kShortestSide) +
-                                        " on its shorter side");
-                // A button wholly off the screen (a panel parked out of
-                // sight) cannot be pressed where it is; its size still counts.
-                const float top = centre.y - height / 2;
-                const float bottom = centre.y + height / 2;
-                const bool on_screen = bottom > 0 && top < kTabletHeight && centre.x + width / 2 > 0 &&
-                                       centre.x - width / 2 < kTabletWidth;
-                if (on_screen && bottom > kWristZoneTop)
-                    offenders.push_back(name + " reaches down to " + Pixels(bottom) + " px, " +
-                                        Pixels(bottom - kWristZoneTop) + " px into the bottom 5 % (below " +
-                                        Pixels(kWristZoneTop) + " px)");
-            });
+        for (const SceneObject* o : driver_->engine().PressableObjects()) {
+            ++checked;
+            const Transform2D world = o->world_transform();
+            const float width = o->image->DrawWidth() * std::fabs(world.scale.x) * pixels_per_unit;
+            const float height = o->image->DrawHeight() * std::fabs(world.scale.y) * pixels_per_unit;
+            const ScreenPoint centre = camera.WorldToScreen(world.position);
+            const std::string name = where + ": " + o->name();
+            const float shorter = std::min(width, height);
+            if (shorter < kShortestSide)
+                offenders.push_back(name + " is " + Pixels(width) + " x " + Pixels(height) + " px, " +
+                                    Pixels(kShortestSide - shorter) + " px short of " + Pixels(kShortestSide) +
+                                    " on its shorter side");
+            const float bottom = centre.y + height / 2;
+            if (bottom > kWristZoneTop)
+                offenders.push_back(name + " reaches down to " + Pixels(bottom) + " px, " +
+                                    Pixels(bottom - kWristZoneTop) + " px into the bottom 5 % (below " +
+                                    Pixels(kWristZoneTop) + " px)");
+        }
         return offenders;
     }
 

@@ -6,6 +6,7 @@
 
 #include "platform/app/app_services.h"
 #include "platform/engine/error_screen.h"
+#include "platform/engine/press_query.h"
 #include "platform/engine/renderer.h"
 
 namespace meadow {
@@ -103,7 +104,7 @@ void Engine::DeliverInput() {
 
 void Engine::DeliverTap(ScreenPoint tap) {
     SceneObject* hit = HitTest(tap);
-    if (!hit || !hit->button || !hit->button->enabled || !hit->button->on_tap) return;
+    if (!hit || !TakesPresses(*hit)) return;
     // Two fingers on one button in the same frame press it once.
     const bool already = std::any_of(last_tapped_.begin(), last_tapped_.end(),
                                      [&](const ObjectRef& r) { return r.Refers(hit); });

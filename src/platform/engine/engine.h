@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <typeindex>
 #include <utility>
@@ -58,6 +59,27 @@ public:
     const KeyboardFocus& focus() const { return focus_; }
     // Objects whose button commands ran from taps in the last frame.
     const std::vector<ObjectRef>& last_tapped() const { return last_tapped_; }
+
+    // What a finger or a key can press now, by the rule a tap follows
+    // (press_query.h; defined in press_query.cpp). An object is pressable
+    // when it is active, its button takes presses (enabled, with a command),
+    // its image is shown, and a tap at its centre, on the screen, reaches
+    // it: the topmost tap-catching image there is its own, or that of its
+    // own child drawn over it that takes the press in its place.
+    //
+    // Every pressable object, in drawing order (the keyboard focus sorts
+    // them into reading order). A lit highlight is listed and so is the
+    // pill over it: a press of either runs the pill's command.
+    std::vector<SceneObject*> PressableObjects() const;
+    bool IsPressable(const SceneObject& object) const;
+    // Where a tap presses the object (its centre); none if it is not pressable.
+    std::optional<ScreenPoint> PressPoint(const SceneObject& object) const;
+    // Every button a tap at its centre reaches, whether it takes presses now
+    // or not (a turned card, a switched-off button), in drawing order.
+    std::vector<SceneObject*> ReachableButtons() const;
+    // Whether a tap of the last frame pressed the object: its own command
+    // ran, or that of its own child drawn over it.
+    bool PressedInLastFrame(const ObjectRef& object) const;
 
     // Whether the next frame must come at the display's pace: something
     // moves (a tween, a per-frame sequence, a fade) or waits to be handled.

@@ -20,13 +20,6 @@ constexpr float kTie = 0.5f;
 // The buttons Escape stands for, where a screen has one.
 constexpr std::string_view kBackButtons[] = {"Btn_Home", "Btn_Back"};
 
-template <class F>
-void VisitActive(SceneObject& object, F&& visit) {
-    if (!object.active_self()) return;
-    visit(object);
-    for (std::size_t i = 0; i < object.child_count(); ++i) VisitActive(*object.child(i), visit);
-}
-
 float Distance(ScreenPoint a, ScreenPoint b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 // The unit step of an arrow on the screen (y grows downwards).
@@ -47,15 +40,6 @@ ScreenPoint KeyboardFocus::CentreOf(const SceneObject& object) const {
     return engine_.camera().WorldToScreen(object.world_position());
 }
 
-bool KeyboardFocus::IsFocusable(SceneObject& object) const {
-    if (object.destroyed() || !object.active_in_hierarchy()) return false;
-    if (!object.button || !object.button->enabled || !object.button->on_tap) return false;
-    if (!object.image || !object.image->shown) return false;
-    // Pressed as a finger would: what a tap at the centre reaches.
-    SceneObject* hit = engine_.HitTest(CentreOf(object));
-    return hit && (hit == &object || hit->IsDescendantOf(object));
-}
-
 std::vector<SceneObject*> KeyboardFocus::Focusable() const {
     struct Placed {
         SceneObject* object;
@@ -64,12 +48,11 @@ std::vector<SceneObject*> KeyboardFocus::Focusable() const {
     };
     std::vector<Placed> placed;
     const float pixels_per_unit = engine_.camera().pixels_per_unit();
-    for (SceneObject* root : engine_.scenes().roots())
-        VisitActive(*root, [&](SceneObject& o) {
-            if (!IsFocusable(o)) return;
-            const float height = o.image->DrawHeight() * std::fabs(o.world_transform().scale.y) * pixels_per_unit;
-            placed.push_back({&o, CentreOf(o), height});
-        });
+    // Pressed as a finger would: exactly what a tap can press.
+    for (SceneObject* o : engine_.PressableObjects()) {
+        const float height = o->image->DrawHeight() * std::fabs(o->world_transform().scale.y) * pixels_per_unit;
+        placed.push_back({o, CentreOf(*o), height});
+    }
 
     // Rows first, top to bottom: a button belongs to the row of the one
     // above it when their centres are less than half the smaller height apart.

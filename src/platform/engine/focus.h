@@ -22,9 +22,8 @@ class KeyboardFocus {
 public:
     explicit KeyboardFocus(Engine& engine);
 
-    // The buttons the focus can rest on, in reading order: shown and
-    // enabled, with their centre not under another shown image (a button's
-    // own children drawn over it do not count).
+    // The buttons the focus can rest on, in reading order: what a finger
+    // can press now (Engine::PressableObjects).
     std::vector<SceneObject*> Focusable() const;
 
     // Moves the focus or presses through it. The first key with nothing
@@ -44,7 +43,6 @@ public:
     void DrawRing(Renderer& renderer) const;
 
 private:
-    bool IsFocusable(SceneObject& object) const;
     ScreenPoint CentreOf(const SceneObject& object) const;
     void FocusOn(SceneObject* object);
 

@@ -50,15 +50,7 @@ bool HeadlessDriver::Tap(std::string_view name) {
     ObjectRef target = object->ref();
     engine_->QueueTap(ScreenCentreOf(*object));
     Step();
-    // Compared by identity, so a button whose command removed it still counts.
-    // A finger on the object also lands on what is drawn over it as part of
-    // it: a button's own child (a pill over its highlight) counts as the
-    // object.
-    for (const ObjectRef& tapped : engine_->last_tapped()) {
-        if (tapped.SameAs(target)) return true;
-        if (SceneObject* hit = tapped.get(); hit && target && hit->IsDescendantOf(*target.get())) return true;
-    }
-    return false;
+    return engine_->PressedInLastFrame(target);
 }
 
 }  // namespace meadow

@@ -50,9 +50,9 @@ public:
     void Load(const std::string& scene);
 
     // Taps the named object the way a finger would: at the centre of its
-    // image, during the next frame. True if its button command ran (or that
-    // of its own child drawn over it), which needs the object active, the
-    // button enabled, and no other shown image on top of it there.
+    // image, during the next frame. True if the tap pressed it (its button
+    // command ran, or that of its own child drawn over it), which it does
+    // when the object was pressable (Engine::IsPressable).
     bool Tap(std::string_view name);
     // The screen point a finger would press for the object (its centre).
     ScreenPoint ScreenCentreOf(const SceneObject& object) const;

@@ -140,16 +140,8 @@ private:
         driver_.Step();
         forwarding_.set_target(recording_);
 
-        // Compared by identity, so a button whose command removed it still counts.
         for (const auto& [tap, target] : taps) {
-            // A child drawn over the object as part of it (a pill over its
-            // highlight) counts as the object.
-            const bool landed = std::any_of(engine.last_tapped().begin(), engine.last_tapped().end(),
-                                            [&](const ObjectRef& r) {
-                                                return r.SameAs(target) ||
-                                                       (r && target && r->IsDescendantOf(*target.get()));
-                                            });
-            if (!landed)
+            if (!engine.PressedInLastFrame(target))
                 log_.Warning("tap " + Named(tap) + " did nothing: the object is hidden, covered, or has no enabled button");
         }
         if (shot) SaveShots(*shot, shots);

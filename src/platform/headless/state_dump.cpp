@@ -11,6 +11,7 @@
 #include "platform/engine/game_definition.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/press_query.h"
 #include "platform/audio/recording_mixer.h"
 #include "platform/scene/scene_object.h"
 
@@ -50,33 +51,25 @@ namespace {
 // nearest to one.
 double Rounded(float value) { return std::round(static_cast<double>(value) * 1e6) / 1e6; }
 
-// Visits the objects a child can see: active, with every ancestor active.
-template <class F>
-void VisitActive(SceneObject& object, F&& visit) {
-    if (!object.active_self()) return;
-    visit(object);
-    for (std::size_t i = 0; i < object.child_count(); ++i) VisitActive(*object.child(i), visit);
-}
-
-// Each button with where a finger finds it: the centre and size of its
-// image in window pixels, so a script can press it through a real pointer.
+// Each button a finger reaches, with where it finds it: the centre and size
+// of its image in window pixels, so a script can press it through a real
+// pointer. One that takes no presses now (a turned card) is listed too, as
+// not enabled.
 Json ShownButtons(const Engine& engine) {
     const Camera& camera = engine.camera();
     const float pixels_per_unit = camera.pixels_per_unit();
     Json buttons = Json::array();
-    for (SceneObject* root : engine.scenes().roots())
-        VisitActive(*root, [&](SceneObject& o) {
-            if (!o.button || !o.image || !o.image->shown) return;
-            const Transform2D world = o.world_transform();
-            const ScreenPoint centre = camera.WorldToScreen(world.position);
-            buttons.push_back({{"name", o.name()},
-                               {"enabled", o.button->enabled},
-                               {"picture", o.image->picture_name()},
-                               {"x", Rounded(centre.x)},
-                               {"y", Rounded(centre.y)},
-                               {"width", Rounded(o.image->DrawWidth() * std::fabs(world.scale.x) * pixels_per_unit)},
-                               {"height", Rounded(o.image->DrawHeight() * std::fabs(world.scale.y) * pixels_per_unit)}});
-        });
+    for (const SceneObject* o : engine.ReachableButtons()) {
+        const Transform2D world = o->world_transform();
+        const ScreenPoint centre = camera.WorldToScreen(world.position);
+        buttons.push_back({{"name", o->name()},
+                           {"enabled", TakesPresses(*o)},
+                           {"picture", o->image->picture_name()},
+                           {"x", Rounded(centre.x)},
+                           {"y", Rounded(centre.y)},
+                           {"width", Rounded(o->image->DrawWidth() * std::fabs(world.scale.x) * pixels_per_unit)},
+                           {"height", Rounded(o->image->DrawHeight() * std::fabs(world.scale.y) * pixels_per_unit)}});
+    }
     return buttons;
 }
 

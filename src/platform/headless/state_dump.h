@@ -12,9 +12,12 @@
 //
 // "scene" is "(error screen)" when a scene could not be opened; "load_error"
 // is then the logged line naming its file and object (empty once a scene
-// has loaded). "buttons" lists what a child could press: objects active in
-// the tree with a shown image and a button, with the picture its image shows
-// and its centre and size in window pixels (where a finger would press it).
+// has loaded). "buttons" lists the buttons a finger reaches, by the rule a
+// tap follows (Engine::ReachableButtons: active, with a shown image, centre
+// on the screen and not covered), in drawing order, with the picture its
+// image shows and its centre and size in window pixels (where a finger
+// would press it); "enabled" is false for one that takes no presses now, so
+// the enabled ones are exactly what a child can press.
 // "audio_objects" are the persistent objects carrying an audio source (the
 // voices that outlive a scene).
 

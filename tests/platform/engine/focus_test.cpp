@@ -21,7 +21,8 @@ using testing::EngineFixture;
 //   Btn_Home
 //        a    b    c      b a little higher, still in a's row
 //        d    e    f
-//      pill under         pill: a button with a child over it;
+//      pill under         pill: a button with its label drawn over it,
+//                         which lets taps through to the pill;
 //                         under: a button hidden beneath a popup
 class FocusTest : public ::testing::Test, protected EngineFixture {
 protected:
@@ -36,7 +37,7 @@ protected:
                                                                      {"f", {1.5f, 0, 0}}})
                 AddButton(b, name, at, [this, name = name] { ++presses[name]; });
             SceneObject& pill = AddButton(b, "pill", {-1.5f, -2, 0}, [this] { ++presses["pill"]; });
-            AddImage(b, "pill_label", {0, 0, 0}, 0.5f, &pill);
+            AddImage(b, "pill_label", {0, 0, 0}, 0.5f, &pill).image->catches_taps = false;
             AddButton(b, "under", {0.5f, -2, 0}, [this] { ++presses["under"]; });
             AddImage(b, "popup", {0.5f, -2, 0}, 1.2f);
         });
