@@ -94,6 +94,7 @@ void BM_FadeDrawingPass(benchmark::State& state, bool software) {
     fader->alpha = 0.5f;
     fader->fadeDamp = 0;  // it stays at half strength
     fader->start = true;
+    fader->OnUpdate();  // the frames drawn from now on show it
     const Camera& camera = driver.engine().camera();
     for (auto _ : state) {
         renderer.set_tint(kWhite);

@@ -74,7 +74,7 @@ Sequence GameController::CheckLevelWon() {
     // The last pair's coins fall due in this very frame. The popup shows the
     // balance, and a child who just earned coins must see them counted, so
     // the popup waits (within the frame) for every award still in flight.
-    while (awards_in_flight_ > 0) co_await EndOfFrame{};
+    co_await WaitUntil{[this] { return awards_in_flight_ <= 0; }};
 
     *rules->level_counter += 1;
     if (rules->advances_cover) ++Config::CardSpriteCount;

@@ -115,17 +115,21 @@ Sequence Controller_Bonus::PlaySurprise() {
 }
 
 // Once a frame by the frame's own time, so the egg is gone in about a
-// second whatever the display's pace.
+// second whatever the display's pace. The condition is asked at once and
+// then at the end of every frame, and each asking dims the egg a step.
 Sequence Controller_Bonus::FadeOutEgg() {
     const ObjectRef egg = Egg;
-    for (;;) {
-        SceneObject* shown = egg.get();
-        if (!shown || !shown->image) co_return;
-        const float alpha = shown->image->color.a;
-        if (!(alpha > 0)) co_return;
-        shown->image->color = Color{1, 1, 1, alpha - static_cast<float>(engine().clock().frame_time())};
-        co_await EndOfFrame{};
-    }
+    co_await WaitUntil{[this, &egg] { return !DimEggAStep(egg); }};
+}
+
+// False, changing nothing, once the egg is gone or fully clear.
+bool Controller_Bonus::DimEggAStep(const ObjectRef& egg) {
+    SceneObject* shown = egg.get();
+    if (!shown || !shown->image) return false;
+    const float alpha = shown->image->color.a;
+    if (!(alpha > 0)) return false;
+    shown->image->color = Color{1, 1, 1, alpha - static_cast<float>(engine().clock().frame_time())};
+    return true;
 }
 
 Sequence Controller_Bonus::MoveStickerToVacant(ObjectRef Sticker) {

@@ -52,6 +52,7 @@ private:
     Sequence SetTheEgg();
     Sequence PlaySurprise();
     Sequence FadeOutEgg();
+    bool DimEggAStep(const ObjectRef& egg);
     Sequence MoveStickerToVacant(ObjectRef Sticker);
 
     SceneObject* StickerObject() const;

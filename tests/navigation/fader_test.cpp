@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "navigation/initiate.h"
+#include "platform/engine/recording_renderer.h"
 #include "support/engine_fixture.h"
 
 namespace meadow {
@@ -65,6 +66,35 @@ TEST_P(FaderCoverTest, StartsClearAndAsksForTheSceneOnceFullyCovered) {
 INSTANTIATE_TEST_SUITE_P(Damps, FaderCoverTest,
                          ::testing::Values(CoverCase{6.f, kBlack, 23}, CoverCase{2.5f, kBlack, 57},
                                            CoverCase{6.f, Color{0.2f, 0.4f, 0.6f, 0.5f}, 23}));
+
+TEST_F(FaderTest, DrawingTheCoverAgainShowsTheSameAndKeepsThePace) {
+    Initiate::Fade(engine(), "There", kBlack, 6.f);
+    Driver().StepFrames(5);
+    const float shown = Driver().recording().fills().back().visible().a;
+    ASSERT_GT(shown, 0.f);
+
+    // A screenshot draws the frame once more; the game must not notice.
+    Fader* fader = engine().scenes().Find("Fader")->FindController<Fader>();
+    RecordingRenderer picture;
+    for (int again = 0; again < 3; ++again) fader->OnDrawPass(picture);
+    ASSERT_EQ(picture.fills().size(), 3u);
+    for (const RecordingRenderer::Fill& fill : picture.fills()) EXPECT_EQ(fill.visible().a, shown);
+    EXPECT_EQ(PassesUntilLoadAsked(100), 23 - 5);
+}
+
+TEST_F(FaderTest, TheLastFaintCoverIsDrawnInTheFrameTheFaderLeaves) {
+    Initiate::Fade(engine(), "There", kBlack, 6.f);
+    ASSERT_EQ(PassesUntilLoadAsked(100), 23);
+    float last_shown = 1.f;
+    for (int frame = 0; frame < 100 && FaderCount() > 0; ++frame) {
+        Driver().Step();
+        ASSERT_EQ(Driver().recording().fills().size(), 1u);
+        last_shown = Driver().recording().fills().back().visible().a;
+    }
+    EXPECT_EQ(FaderCount(), 0);
+    EXPECT_GT(last_shown, 0.f);  // not a blank pass: the cover's last trace
+    EXPECT_LT(last_shown, 0.02f);
+}
 
 TEST_F(FaderTest, LivesThroughOneSceneChangeThenUncoversAndLeavesNothingBehind) {
     Initiate::Fade(engine(), "There", kBlack, 6.f);

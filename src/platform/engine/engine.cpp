@@ -34,12 +34,16 @@ Engine::~Engine() = default;
 //  3. the clock advances by dt; delayed removals that are due happen, then
 //     the sequences whose waits are due resume;
 //  4. tweens advance;
-//  5. the scene is drawn, then the keyboard focus ring, then the drawing
-//     passes (the fade's cover);
-//  6. sequences waiting for the end of the frame resume.
+//  5. controllers update, in scene order (the fade steps its cover and asks
+//     for the next scene here);
+//  6. the scene is drawn, then the keyboard focus ring, then the drawing
+//     passes (the fade's cover); drawing changes nothing in the game;
+//  7. sequences waiting for the end of the frame resume.
 // Removed objects are freed last, when no game code is running; then the
 // frame-ended notice goes out.
-void Engine::Step(double dt) {
+void Engine::Step(double dt) { Step(dt, services_.renderer); }
+
+void Engine::Step(double dt, Renderer& draw_into) {
     // Nothing of the old screen keeps the keyboard focus.
     if (scenes_.ApplyPendingLoad()) focus_.Clear();
     DeliverInput();
@@ -47,7 +51,8 @@ void Engine::Step(double dt) {
     scenes_.ProcessDelayedDestroys();
     scheduler_.ResumeDueWaits();
     tweens_.Advance();
-    Draw();
+    UpdateControllers();
+    Draw(draw_into);
     scheduler_.ResumeEndOfFrame();
     scenes_.CollectDestroyed();
     ++frame_count_;
@@ -114,8 +119,13 @@ void Engine::DeliverTap(ScreenPoint tap) {
     command();
 }
 
-void Engine::Draw() {
-    Renderer& renderer = services_.renderer;
+void Engine::UpdateControllers() {
+    // An update may remove objects: their controllers are skipped.
+    for (Controller* c : scenes_.controllers())
+        if (!c->object().destroyed() && c->object().active_in_hierarchy()) c->OnUpdate();
+}
+
+void Engine::Draw(Renderer& renderer) {
     renderer.set_tint(kWhite);
     renderer.BeginFrame(camera_);
     for (SceneObject* root : scenes_.roots())

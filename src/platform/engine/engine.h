@@ -45,8 +45,11 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // Runs one frame.
+    // Runs one frame, drawn with the backend's renderer.
     void Step(double dt);
+    // Runs one frame drawn into `draw_into` instead (the frame a headless
+    // screenshot shows). Drawing changes nothing, so the game goes on the same.
+    void Step(double dt, Renderer& draw_into);
 
     // A finger or the mouse pressed here; delivered in the next frame.
     void QueueTap(ScreenPoint point);
@@ -132,7 +135,8 @@ public:
 private:
     void DeliverInput();
     void DeliverTap(ScreenPoint tap);
-    void Draw();
+    void UpdateControllers();
+    void Draw(Renderer& renderer);
 
     EngineServices services_;
     // Before the scenes, so a controller going with its scene still finds them.

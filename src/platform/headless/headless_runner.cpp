@@ -7,9 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine/forwarding_renderer.h"
 #include "platform/headless/headless_driver.h"
-#include "platform/engine/recording_renderer.h"
 #include "platform/headless/state_dump.h"
 #include "platform/host/host_start.h"
 
@@ -56,8 +54,7 @@ public:
           game_(game),
           make_shot_target_(factory),
           log_(log),
-          forwarding_(recording_),
-          driver_(*game.scenes, *game.controllers, DriverOptions(options, store, forwarding_, log)),
+          driver_(*game.scenes, *game.controllers, DriverOptions(options, store, log)),
           taps_(options.taps),
           keys_(options.keys),
           shots_(options.shots),
@@ -94,15 +91,13 @@ public:
     }
 
 private:
-    static HeadlessDriver::Options DriverOptions(const LaunchOptions& options, SettingsStore* store,
-                                                 Renderer& renderer, Log& log) {
+    static HeadlessDriver::Options DriverOptions(const LaunchOptions& options, SettingsStore* store, Log& log) {
         HeadlessDriver::Options o;
         o.frame_time = options.frame_time;
         o.width = options.window_width;
         o.height = options.window_height;
         o.seed = options.seed;
         o.store = store;
-        o.renderer = &renderer;
         o.log = &log;
         o.error_screen = true;
         return o;
@@ -136,9 +131,11 @@ private:
         if (game_.before_frame) game_.before_frame(engine);
 
         ShotTarget* shot = shots.empty() ? nullptr : ShotTargetFor(shots);
-        if (shot) forwarding_.set_target(shot->renderer());
-        driver_.Step();
-        forwarding_.set_target(recording_);
+        // A shot's frame is drawn into the picture instead of the recording.
+        if (shot)
+            engine.Step(driver_.frame_time(), shot->renderer());
+        else
+            driver_.Step();
 
         for (const auto& [tap, target] : taps) {
             if (!engine.PressedInLastFrame(target))
@@ -203,8 +200,6 @@ private:
     const GameDefinition& game_;
     const HeadlessRunner::ShotTargetFactory& make_shot_target_;
     Log& log_;
-    RecordingRenderer recording_;
-    ForwardingRenderer forwarding_;
     // Declared before the driver, so the engine is gone before what it drew into.
     std::unique_ptr<ShotTarget> shot_target_;
     std::string shot_target_error_;

@@ -26,8 +26,13 @@ public:
     // Runs when the object leaves the game, before its memory is freed:
     // drop subscriptions and stop anything that would call back.
     virtual void OnDestroy() {}
+    // Once per frame while the object is active, after the frame's input,
+    // timed waits and tweens and before the frame is drawn: what changes
+    // from frame to frame by itself changes here (the fade's cover).
+    virtual void OnUpdate() {}
     // A drawing pass over the drawn scene, once per frame while the object
-    // is active (the fade's cover).
+    // is active (the fade's cover). It only draws: a frame drawn again, or
+    // into a screenshot, must leave the game as it was.
     virtual void OnDrawPass(Renderer&) {}
     // True while the controller needs a frame drawn every display refresh
     // (a running fade). Otherwise an idle game sleeps until input arrives or

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine/recording_renderer.h"
 #include "platform/engine/renderer.h"
 #include "support/engine_fixture.h"
 
@@ -66,6 +67,45 @@ TEST_F(EngineTest, AFrameRunsInputThenTimedWaitsThenTweensThenDrawingThenEndOfFr
     Driver().Step();
     EXPECT_EQ(order, (std::vector<std::string>{"frame: tap", "frame: wait resumed, tween moved 0",
                                                "frame: draw pass", "frame: end of frame, tween moved 1"}));
+}
+
+// A controller that also notes its update, and whether a tween had moved
+// its object by then.
+class UpdateProbe : public PassProbe {
+public:
+    void OnUpdate() override { Note("update, tween moved " + std::to_string(object().world_position().x > 0)); }
+};
+
+TEST_F(EngineTest, ControllersUpdateOnceAFrameAfterTweensAndBeforeDrawingWhileActive) {
+    scenes.Add("A", [&](SceneBuilder& b) {
+        for (const char* name : {"shown", "hidden"}) {
+            auto& probe = b.AddController<UpdateProbe>(b.AddObject(name), "UpdateProbe");
+            probe.events = &events;
+            probe.label = name;
+        }
+    });
+    Driver().Load("A");
+    SceneObject* shown = engine().scenes().Find("shown");
+    engine().scenes().Find("hidden")->SetActive(false);
+    engine().tweens().MoveTo(*shown, {2, 0, 0}, {.duration = 0});
+    events.clear();
+    Driver().StepFrames(2);
+    EXPECT_EQ(events, (std::vector<std::string>{"shown update, tween moved 1", "shown draw pass",
+                                                "shown update, tween moved 1", "shown draw pass"}));
+}
+
+TEST_F(EngineTest, AFrameDrawnIntoAnotherRendererLeavesTheBackendsUntouched) {
+    scenes.Add("A", [&](SceneBuilder& b) { b.AddController<PassProbe>(b.AddObject("probe"), "PassProbe"); });
+    Driver().Load("A");
+    const int frames_drawn = Driver().recording().frames();
+    RecordingRenderer picture;
+    engine().Step(Driver().frame_time(), picture);
+    EXPECT_EQ(picture.frames(), 1);
+    EXPECT_EQ(picture.fills().size(), 1u);
+    EXPECT_EQ(Driver().recording().frames(), frames_drawn);
+    Driver().Step();
+    EXPECT_EQ(Driver().recording().frames(), frames_drawn + 1);
+    EXPECT_EQ(picture.frames(), 1);
 }
 
 TEST_F(EngineTest, ATapReachesOnlyTheTopmostShownImagesEnabledButton) {
