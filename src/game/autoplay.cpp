@@ -40,14 +40,6 @@ SceneObject* Named(const std::vector<SceneObject*>& objects, std::string_view na
     return nullptr;
 }
 
-// Active objects in drawing order, skipping switched-off subtrees.
-template <class F>
-void VisitActive(SceneObject& object, F&& visit) {
-    if (!object.active_self()) return;
-    visit(object);
-    for (std::size_t i = 0; i < object.child_count(); ++i) VisitActive(*object.child(i), visit);
-}
-
 }  // namespace
 
 Autoplay::Autoplay(Engine& engine, AutoplayMode mode, std::uint64_t seed, std::string startup_scene)

@@ -70,14 +70,6 @@ bool ImageContains(const SceneObject& object, const Image& image, Vec3 world_poi
     return std::fabs(local.x) <= image.DrawWidth() * 0.5f && std::fabs(local.y) <= image.DrawHeight() * 0.5f;
 }
 
-// Visits active objects in drawing order, skipping inactive subtrees.
-template <class F>
-void VisitDrawn(SceneObject& object, F&& visit) {
-    if (!object.active_self()) return;
-    visit(object);
-    for (std::size_t i = 0; i < object.child_count(); ++i) VisitDrawn(*object.child(i), visit);
-}
-
 }  // namespace
 
 SceneObject* Engine::HitTest(ScreenPoint point) const {
@@ -87,7 +79,7 @@ SceneObject* Engine::HitTest(ScreenPoint point) const {
     const Vec3 world_point = camera_.ScreenToWorld(point);
     SceneObject* topmost = nullptr;
     for (SceneObject* root : scenes_.roots())
-        VisitDrawn(*root, [&](SceneObject& o) {
+        VisitActive(*root, [&](SceneObject& o) {
             if (o.image && o.image->shown && o.image->catches_taps && ImageContains(o, *o.image, world_point))
                 topmost = &o;
         });
@@ -129,7 +121,7 @@ void Engine::Draw(Renderer& renderer) {
     renderer.set_tint(kWhite);
     renderer.BeginFrame(camera_);
     for (SceneObject* root : scenes_.roots())
-        VisitDrawn(*root, [&](SceneObject& o) {
+        VisitActive(*root, [&](SceneObject& o) {
             if (!o.image && !o.text) return;
             const Transform2D world = o.world_transform();
             if (o.image && o.image->shown) renderer.DrawImage(*o.image, world);

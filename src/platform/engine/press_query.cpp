@@ -10,14 +10,6 @@ namespace meadow {
 
 namespace {
 
-// Active objects in drawing order, skipping switched-off subtrees.
-template <class F>
-void VisitActive(SceneObject& object, F&& visit) {
-    if (!object.active_self()) return;
-    visit(object);
-    for (std::size_t i = 0; i < object.child_count(); ++i) VisitActive(*object.child(i), visit);
-}
-
 // Where a tap reaches the object, whether or not it takes presses now: its
 // centre, if that is on the screen and the topmost tap-catching image there
 // is the object's own shown image, or that of its own child drawn over it

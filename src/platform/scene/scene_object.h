@@ -120,4 +120,13 @@ void VisitTree(SceneObject& root, F&& visit) {
     for (std::size_t i = 0; i < root.child_count(); ++i) VisitTree(*root.child(i), visit);
 }
 
+// Visits the objects that are switched on, with every parent switched on, in
+// drawing order: what a child can see.
+template <class F>
+void VisitActive(SceneObject& root, F&& visit) {
+    if (!root.active_self()) return;
+    visit(root);
+    for (std::size_t i = 0; i < root.child_count(); ++i) VisitActive(*root.child(i), visit);
+}
+
 }  // namespace meadow
