@@ -45,7 +45,8 @@ struct ProgressStore {
 // The exit code of a headless run whose data folder another copy holds.
 inline constexpr int kAlreadyOpenExitCode = 3;
 
-// The progress file in `folder`; an in-memory store when `folder` is empty.
+// The progress file in `folder`; an in-memory store when `folder` is empty,
+// or when another copy of the game holds it (`already_open`).
 ProgressStore OpenProgressStore(const std::filesystem::path& folder, Log& log);
 
 // False, after saying why, when the game gives nothing to run.
