@@ -1,5 +1,6 @@
 #include "state/progress_keeper.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/app/app_services.h"
@@ -37,8 +38,12 @@ void ProgressKeeper::Load() {
 }
 
 void ProgressKeeper::OnFrameEnded() {
-    if (loaded_ && Current() != last_saved_) Save();
+    if (!loaded_ || Current() == last_saved_) return;
+    if (failing_ && !engine_.clock().Reached(retry_at_)) return;
+    Save();
 }
+
+Sequence ProgressKeeper::WakeForRetry() { co_await Wait{kRetrySeconds}; }
 
 bool ProgressKeeper::Save() {
     if (!loaded_) {
@@ -49,15 +54,23 @@ bool ProgressKeeper::Save() {
         refusal_said_ = true;
         return false;
     }
-    // A failed write is logged by the store; it is tried again with the next
-    // change and at the quit rather than every frame.
-    last_saved_ = Current();
+    const std::vector<std::int32_t> values = Current();
     SettingsStore& store = engine_.store();
-    for (const StoredValue& stored : StoredValues()) store.SetInt(stored.key, *stored.field);
-    if (!store.Commit()) return false;
-    engine_.log().Debug("progress saved: " + std::to_string(Config::CoinsCount) + " coins, levels " +
-                        std::to_string(Config::EasylevelCount) + "/" + std::to_string(Config::NormallevelCount) +
-                        "/" + std::to_string(Config::HardlevelCount));
+    for (const StoredValue& stored : StoredValues())
+        store.SetInt(stored.key, std::clamp(*stored.field, stored.range.lowest, stored.range.highest));
+    if (!store.Commit()) {
+        // The store has said why; the try after next is only a few seconds off.
+        failing_ = true;
+        retry_at_ = engine_.clock().now() + kRetrySeconds;
+        if (engine_.scheduler().count_for(this) == 0) engine_.scheduler().Start(this, WakeForRetry());
+        return false;
+    }
+    failing_ = false;
+    last_saved_ = values;
+    engine_.log().Debug("progress saved: " + std::to_string(store.GetInt(kCoinsKey, 0)) + " coins, levels " +
+                        std::to_string(store.GetInt(kEasyLevelKey, 0)) + "/" +
+                        std::to_string(store.GetInt(kNormalLevelKey, 0)) + "/" +
+                        std::to_string(store.GetInt(kHardLevelKey, 0)));
     return true;
 }
 

@@ -11,12 +11,20 @@
 // earlier would put the first run's defaults over a child's real progress.
 // Such a save is refused, and said once in the log.
 //
+// A save the disk turned down (full, or read-only for a while) is tried
+// again every few seconds of play until it works, and at once on going to
+// the background and at the quit, so room freed later saves what was earned
+// meanwhile. What is saved keeps to the ranges the reader takes (the table
+// in stored_progress.cpp): a value the next run would throw away is saved
+// at the end of its range instead.
+//
 // One keeper lives with each engine (`Of`); every save goes through it.
 
 #include <cstdint>
 #include <vector>
 
 #include "platform/app/notice.h"
+#include "platform/sequence/sequence.h"
 
 namespace meadow {
 
@@ -41,14 +49,22 @@ public:
     // did not reach the disk, or were not loaded yet (nothing is written).
     bool Save();
 
+    // Seconds of game time between tries of a save that failed.
+    static constexpr double kRetrySeconds = 3;
+
 private:
     static std::vector<std::int32_t> Current();
     void OnFrameEnded();
+    // Wakes a game that sleeps between frames when the next try is due.
+    Sequence WakeForRetry();
 
     Engine& engine_;
     bool loaded_ = false;
     bool refusal_said_ = false;
+    // What the disk holds, as the last save that reached it left it.
     std::vector<std::int32_t> last_saved_;
+    bool failing_ = false;
+    double retry_at_ = 0;
     Subscription frame_ended_;
     Subscription quit_;
     Subscription background_;

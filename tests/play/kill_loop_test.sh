@@ -59,7 +59,10 @@ base_seed=${MEADOW_KILL_SEED:-$((SRANDOM % 1000000))}
 RANDOM=$base_seed
 data=data
 progress=$data/progress.txt
-temp=$data/.progress.txt.tmp
+
+# The files saves write first (each save its own), into `temps`.
+temps=()
+find_temps() { temps=("$data"/.progress.txt.tmp*); }
 
 # What the current run is, for the failure report.
 run_what="(none yet)"
@@ -196,7 +199,12 @@ check_after_run() {
   local difficulty=$1
   local damaged=("$data"/progress.txt.damaged-*)
   ((${#damaged[@]} == 0)) || fail "a damaged copy appeared: ${damaged[*]}"
-  if [[ -e $temp && ! -f $temp ]]; then fail "the temporary file is not a regular file"; fi
+  find_temps
+  local temp
+  for temp in "${temps[@]}"; do
+    [[ -f $temp && ! -L $temp ]] || fail "the temporary file $temp is not a regular file"
+  done
+  ((${#temps[@]} <= 1)) || fail "more than one temporary file: ${temps[*]}"
   read_log
   read_store
   if [[ -n $loaded && $loaded != "$saved" ]]; then
@@ -241,7 +249,8 @@ finish_run() {
   local seed=$1 difficulty=$2
   game_arguments "$FINISHED_RUN" "$seed" "$difficulty"
   local had_temp=false
-  [[ -f $temp ]] && had_temp=true
+  find_temps
+  ((${#temps[@]} == 0)) || had_temp=true
   run_what="finished run, seed $seed, $difficulty"
   before_snapshot
   local status=0
@@ -249,7 +258,8 @@ finish_run() {
   ((status == 0)) || fail "the finished run exited with $status"
   grep -qF 'state dump "loaded.json"' run.log || fail "the finished run wrote no loaded.json"
   check_after_run "$difficulty"
-  [[ ! -e $temp ]] || fail "a temporary file is left after a clean quit"
+  find_temps
+  ((${#temps[@]} == 0)) || fail "a temporary file is left after a clean quit: ${temps[*]}"
   if [[ $had_temp == true ]]; then
     grep -q "a save cut off when the game last ended" run.log || fail "the cut-off save was not cleared"
   fi
@@ -307,7 +317,8 @@ while ((kills < KILLS)); do
   game_pid=
   ((status == 137)) || fail "the game was not killed: it exited with $status within $delay s"
   kills=$((kills + 1))
-  [[ -f $temp ]] && cut_saves=$((cut_saves + 1))
+  find_temps
+  ((${#temps[@]} == 0)) || cut_saves=$((cut_saves + 1))
   check_after_run "$difficulty"
 done
 finish_run "$((base_seed + run))" "${DIFFICULTIES[run % 3]}"

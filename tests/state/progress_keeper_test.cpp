@@ -14,6 +14,18 @@
 namespace meadow {
 namespace {
 
+// A disk that turns saves down while it is full, as a full disk or a folder
+// made read-only does, and takes them again once there is room.
+class FlakyStore : public MemoryStore {
+public:
+    bool full = false;
+    int attempts = 0;
+    bool Commit() override {
+        ++attempts;
+        return !full && MemoryStore::Commit();
+    }
+};
+
 // Reads the stored progress when it starts, as the real start-up scene does.
 class LoadsProgress : public Controller {
 public:
@@ -44,7 +56,7 @@ protected:
     }
     void TearDown() override { Config::ResetToProcessStart(); }
 
-    MemoryStore store;
+    FlakyStore store;
     ScriptedSceneSource scenes;
     ControllerRegistry registry;
     std::unique_ptr<HeadlessDriver> driver;
@@ -108,6 +120,49 @@ TEST_F(ProgressKeeperTest, SavesWhenTheGameGoesToTheBackgroundAndWhenItQuits) {
     driver->engine().Shutdown();
     EXPECT_EQ(store.commit_count(), 2);
     EXPECT_EQ(store.GetInt(kEasyLevelKey, 0), 4);
+}
+
+// A save that failed is tried again every few seconds of play, with or
+// without a new change, so room freed later saves what was earned meanwhile.
+TEST_F(ProgressKeeperTest, AFailedSaveIsTriedAgainEveryFewSecondsUntilItWorks) {
+    driver->Load("Startup");
+    driver->Load("Board");
+    store.full = true;
+    ASSERT_TRUE(driver->Tap("Win"));
+    EXPECT_EQ(store.attempts, 1);
+
+    driver->StepFrames(10 * 60);
+    EXPECT_EQ(store.attempts, 1 + 3) << "tried again at 3, 6 and 9 s, and not in between";
+    EXPECT_EQ(store.commit_count(), 0);
+
+    store.full = false;
+    driver->StepFrames(3 * 60);
+    EXPECT_EQ(store.commit_count(), 1);
+    EXPECT_EQ(store.GetInt(kCoinsKey, 0), 50);
+    EXPECT_EQ(store.GetInt(kEasyLevelKey, 0), 5);
+
+    const int attempts = store.attempts;
+    driver->StepFrames(10 * 60);
+    EXPECT_EQ(store.attempts, attempts) << "nothing left to save";
+}
+
+// Going to the background and the quit may be the last moments the game
+// has: a failed save is tried then at once, whatever the wait.
+TEST_F(ProgressKeeperTest, AFailedSaveIsTriedAgainAtOnceInTheBackgroundAndAtTheQuit) {
+    driver->Load("Startup");
+    driver->Load("Board");
+    store.full = true;
+    ASSERT_TRUE(driver->Tap("Win"));
+    store.full = false;
+    driver->app().background_notice().Send();
+    EXPECT_EQ(store.commit_count(), 1);
+
+    store.full = true;
+    ASSERT_TRUE(driver->Tap("Win"));
+    store.full = false;
+    driver->engine().Shutdown();
+    EXPECT_EQ(store.commit_count(), 2);
+    EXPECT_EQ(store.GetInt(kCoinsKey, 0), 55);
 }
 
 TEST_F(ProgressKeeperTest, AStartupSceneThatNeverLoadsTheProgressNeverSavesOverIt) {

@@ -90,6 +90,40 @@ TEST_F(StoredProgressTest, EveryStoredValueGoesToItsOwnKeyAndAMissingKeyGivesIts
         EXPECT_EQ(store.GetInt(stored.key, -1), *stored.field) << stored.key;
 }
 
+// The game adds to its counts without looking at the reader's limits: a
+// level won at the top of the range must not be saved as a value the next
+// run throws away. What is saved stays within the range the reader takes.
+struct BeyondTheRange {
+    const char* name;
+    bool from_the_top;  // each value starts at the top of its range, else at the bottom
+    int change;         // what the run then does to every value
+    friend void PrintTo(const BeyondTheRange& v, std::ostream* out) { *out << v.name; }
+};
+
+class StoredProgressBeyondTheRangeTest : public StoredProgressTest,
+                                         public ::testing::WithParamInterface<BeyondTheRange> {};
+
+TEST_P(StoredProgressBeyondTheRangeTest, IsSavedAtTheEndOfTheRangeAndStillLoads) {
+    auto end_of = [](const StoredValue& stored) {
+        return GetParam().from_the_top ? stored.range.highest : stored.range.lowest;
+    };
+    for (const StoredValue& stored : StoredValues()) store.SetInt(stored.key, end_of(stored));
+    Engine& run = NewRun();
+    LoadStoredProgress(run);
+    for (const StoredValue& stored : StoredValues()) *stored.field += GetParam().change;
+    ASSERT_TRUE(SaveData(run));
+    for (const StoredValue& stored : StoredValues())
+        EXPECT_EQ(store.GetInt(stored.key, 0), end_of(stored)) << stored.key;
+
+    LoadStoredProgress(NewRun());
+    for (const StoredValue& stored : StoredValues()) EXPECT_EQ(*stored.field, end_of(stored)) << stored.key;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, StoredProgressBeyondTheRangeTest,
+                         ::testing::Values(BeyondTheRange{"OneWinPastTheTop", true, 1},
+                                           BeyondTheRange{"APairsCoinsPastTheTop", true, 10},
+                                           BeyondTheRange{"OneBelowTheBottom", false, -1}));
+
 // A stored value the game cannot use gives the default: the game adds to
 // these counts, and a count near the top of an int would overflow.
 struct RangeCase {

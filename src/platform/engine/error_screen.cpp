@@ -133,7 +133,10 @@ std::string WrapForScreen(std::string_view text, std::size_t width, std::size_t 
     return out;
 }
 
-void BuildErrorScreen(SceneBuilder& b, const FailedLoad& failure) {
+namespace {
+
+void BuildPage(SceneBuilder& b, std::string_view title, std::string_view line, std::string_view small_print,
+               bool quits) {
     Engine& engine = b.engine();
     AddRectangle(b, "ErrorPage", {}, kPageSize, kPageSize, kPage);
     AddRectangle(b, "ErrorCardEdge", {0, kCardY, 0}, kCardWidth + 2 * kCardEdgeWidth, kCardHeight + 2 * kCardEdgeWidth,
@@ -146,14 +149,11 @@ void BuildErrorScreen(SceneBuilder& b, const FailedLoad& failure) {
     AddRectangle(b, "ErrorSun", sun_at, kSunSize, kSunSize, kSun, &card);
     AddRectangle(b, "ErrorSunTurned", sun_at, kSunSize, kSunSize, kSun, &card).set_local_rotation(45);
 
-    AddText(b, "ErrorTitle", {0, kTitleY - kCardY, 0}, std::string(kErrorScreenTitle), kTitleSize, kGreeting, &card);
-    AddText(b, "ErrorLine", {0, kLineY - kCardY, 0}, WrapForScreen(kErrorScreenLine, kLineWidth, 3), kLineSize,
-            kGreeting, &card);
+    AddText(b, "ErrorTitle", {0, kTitleY - kCardY, 0}, std::string(title), kTitleSize, kGreeting, &card);
+    AddText(b, "ErrorLine", {0, kLineY - kCardY, 0}, WrapForScreen(line, kLineWidth, 3), kLineSize, kGreeting, &card);
     AddText(b, "ErrorDetail", {0, kSmallPrintY - kCardY, 0},
-            WrapForScreen(failure.error, kSmallPrintWidth, kSmallPrintLines), kSmallPrintSize, kSmallPrint, &card);
+            WrapForScreen(small_print, kSmallPrintWidth, kSmallPrintLines), kSmallPrintSize, kSmallPrint, &card);
 
-    // From the start-up scene there is no way back, only out.
-    const bool quits = failure.home_scene;
     AddRectangle(b, "ErrorButtonShadow", {0, kButtonY - kShadowDrop, 0}, kButtonWidth, kButtonHeight,
                  quits ? kQuitShadow : kHomeShadow);
     SceneObject& button = AddRectangle(b, quits ? kErrorScreenQuitButton : kErrorScreenBackButton, {0, kButtonY, 0},
@@ -164,6 +164,17 @@ void BuildErrorScreen(SceneBuilder& b, const FailedLoad& failure) {
     else
         button.button = Button{true, "ErrorScreen.BackToStart", [&engine] { engine.scenes().RequestHomeAfresh(); }};
     AddText(b, "Label", {}, quits ? "Close the game" : "Back to the start", kButtonTextSize, kButtonText, &button);
+}
+
+}  // namespace
+
+void BuildErrorScreen(SceneBuilder& b, const FailedLoad& failure) {
+    // From the start-up scene there is no way back, only out.
+    BuildPage(b, kErrorScreenTitle, kErrorScreenLine, failure.error, failure.home_scene);
+}
+
+void BuildClosingScreen(SceneBuilder& b, std::string_view title, std::string_view line, std::string_view small_print) {
+    BuildPage(b, title, line, small_print, true);
 }
 
 }  // namespace meadow

@@ -27,6 +27,12 @@ inline constexpr const char* kErrorScreenQuitButton = "Btn_Quit";
 
 void BuildErrorScreen(SceneBuilder& builder, const FailedLoad& failure);
 
+// The same calm page with other words, for a game that cannot go on for a
+// reason that is nobody's fault: the title, the line, the small print, and
+// the button that closes the game.
+void BuildClosingScreen(SceneBuilder& builder, std::string_view title, std::string_view line,
+                        std::string_view small_print);
+
 // The text broken at spaces into lines of at most `width` characters (a
 // longer word is cut), with control characters and broken UTF-8 from a
 // damaged file made harmless. Beyond `max_lines` lines the last one ends

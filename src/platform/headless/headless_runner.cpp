@@ -222,6 +222,7 @@ int HeadlessRunner::Run() {
     // Progress is kept only where the command line says; a scripted run
     // must not touch a child's real saved game.
     ProgressStore store = OpenProgressStore(options_.data_dir, log_);
+    if (store.already_open) return kAlreadyOpenExitCode;
     GameRun run(options_, game_, make_shot_target_, log_, store.store.get());
     return run.Play();
 }

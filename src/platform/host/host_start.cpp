@@ -45,6 +45,8 @@ ProgressStore OpenProgressStore(const std::filesystem::path& folder, Log& log) {
     if (folder.empty()) return {std::make_unique<MemoryStore>(), "memory only"};
     auto store = std::make_unique<FileStore>(folder, log);
     std::string place = store->file_path().string();
+    // The store has said so; nothing of this copy may reach the file.
+    if (store->held_by_another_copy()) return {std::make_unique<MemoryStore>(), std::move(place), true};
     return {std::move(store), std::move(place)};
 }
 

@@ -36,9 +36,17 @@ std::uint64_t ChooseSeed(const LaunchOptions& options, Log& log);
 struct ProgressStore {
     std::unique_ptr<SettingsStore> store;
     std::string place;  // where it keeps the progress, for the log
+    // Another copy of the game holds the folder: `store` keeps nothing, and
+    // `place` is where the other copy keeps the progress. The window says
+    // the game is already open; a headless run ends at once.
+    bool already_open = false;
 };
 
-// The progress file in `folder`; an in-memory store when `folder` is empty.
+// The exit code of a headless run whose data folder another copy holds.
+inline constexpr int kAlreadyOpenExitCode = 3;
+
+// The progress file in `folder`; an in-memory store when `folder` is empty,
+// or when another copy of the game holds it (`already_open`).
 ProgressStore OpenProgressStore(const std::filesystem::path& folder, Log& log);
 
 // False, after saying why, when the game gives nothing to run.

@@ -18,6 +18,8 @@
 #include "platform/app/paths.h"
 #include "platform/audio/mixer.h"
 #include "platform/engine/engine.h"
+#include "platform/host/already_open_screen.h"
+#include "platform/host/data_folder.h"
 #include "platform/host/host_start.h"
 #include "platform/scene/scene_object.h"
 #include "platform/sdl/frame_pacer.h"
@@ -61,20 +63,17 @@ std::set<std::string, std::less<>> PicturesInUse(const SceneManager& scenes) {
 }
 
 // The progress file in the folder the command line names, else in the
-// user's data folder that SDL knows for this platform.
+// user's data folder.
 ProgressStore OpenStore(const LaunchOptions& options, Log& log) {
     std::filesystem::path folder = options.data_dir;
     if (folder.empty()) {
-        struct SdlFree {
-            void operator()(char* text) const { SDL_free(text); }
-        };
-        const std::unique_ptr<char, SdlFree> pref(SDL_GetPrefPath("MemoryMeadow", "memory-meadow"));
-        if (!pref) {
-            log.Error(std::string("no folder to keep progress in (") + SDL_GetError() +
-                      "): this game's progress will be lost when it ends");
+        folder = UserDataFolder();
+        if (folder.empty()) {
+            log.Error(
+                "no folder to keep progress in (neither XDG_DATA_HOME nor HOME names a folder from the root): "
+                "this game's progress will be lost when it ends");
             return OpenProgressStore({}, log);
         }
-        folder = pref.get();
     }
     return OpenProgressStore(folder, log);
 }
@@ -160,6 +159,8 @@ private:
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<Mixer> mixer_;
     ProgressStore store_;
+    // The only scene of a copy started while another is open.
+    ScriptedSceneSource already_open_scenes_;
     std::unique_ptr<AppServices> app_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<LifecycleWatch> watch_;
@@ -191,6 +192,8 @@ bool WindowedGame::Start() {
     // The mixer's silent stand-in times its sounds by the game clock.
     mixer_ = OpenSdlMixer(log_, [this] { return engine_ ? engine_->clock().now() : 0.0; });
     store_ = OpenStore(options_, log_);
+    if (store_.already_open) AddAlreadyOpenScreen(already_open_scenes_, store_.place);
+    SceneSource& scenes = store_.already_open ? already_open_scenes_ : *game_.scenes;
     app_ = std::make_unique<AppServices>(log_, ChooseSeed(options_, log_), [this](const std::string& address) {
         if (SDL_OpenURL(address.c_str()) == 0) return true;
         log_.Debug(std::string("SDL_OpenURL: ") + SDL_GetError());
@@ -199,7 +202,7 @@ bool WindowedGame::Start() {
 
     const PointerSpace space = window_->pointer_space();
     engine_ = std::make_unique<Engine>(
-        EngineServices{log_, *mixer_, *renderer_, *store_.store, *app_, *game_.scenes, *game_.controllers},
+        EngineServices{log_, *mixer_, *renderer_, *store_.store, *app_, scenes, *game_.controllers},
         Camera(space.output_width, space.output_height));
     scene_loaded_ = engine_->scenes().scene_loaded().Subscribe([this](const std::string& name) {
         log_.Info("scene \"" + name + "\" loaded");
@@ -210,7 +213,10 @@ bool WindowedGame::Start() {
         malloc_trim(0);
 #endif
     });
-    StartGame(*engine_, game_);
+    if (store_.already_open)
+        engine_->scenes().RequestLoad(kAlreadyOpenScene);
+    else
+        StartGame(*engine_, game_);
     watch_ = std::make_unique<LifecycleWatch>(*app_, log_);
 
     // Only presses count; a moving pointer would only wake a sleeping game.
@@ -335,7 +341,9 @@ int WindowedGame::Finish() {
     engine_->Shutdown();
     // The game saved what it keeps on the quit notice; the store says
     // whether that reached the disk.
-    if (!store_.store->HasUnsavedChanges())
+    if (store_.already_open)
+        log_.Info("goodbye; the copy of the game already open keeps the progress (" + store_.place + ")");
+    else if (!store_.store->HasUnsavedChanges())
         log_.Info("progress saved (" + store_.place + "); goodbye");
     else
         log_.Warning("the game ended without saving its progress");

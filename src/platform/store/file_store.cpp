@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -126,17 +127,57 @@ void DropPartialLastLine(std::string& text) {
     text.resize(lastNewline == std::string::npos ? 0 : lastNewline + 1);
 }
 
-// Like rename(), but never replaces a file already at `to`: an earlier
-// damaged copy may be the only record of a child's progress.
-int RenameWithoutReplacing(const fs::path& from, const fs::path& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-    if (errno != EINVAL && errno != ENOSYS) return errno;
-    // This file system cannot refuse by itself, so look first.
-    struct stat existing {};
-    if (::lstat(to.c_str(), &existing) == 0) return EEXIST;
-    if (errno != ENOENT) return errno;
-    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+// Writes all of `bytes` to `fd`; 0 or the error.
+int WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return 0;
 }
+
+// Copies the file's bytes to a new file `to` (never a name that already
+// stands, never through a link); 0 or the error, leaving nothing behind.
+int CopyToNewFile(const fs::path& from, const fs::path& to) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return errno;
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (out < 0) {
+        const int error = errno;
+        ::close(in);
+        return error;
+    }
+    int error = 0;
+    std::vector<char> buffer(64 * 1024);
+    while (error == 0) {
+        const ssize_t n = ::read(in, buffer.data(), buffer.size());
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno != EINTR) error = errno;
+            continue;
+        }
+        error = WriteAll(out, std::string_view(buffer.data(), static_cast<std::size_t>(n)));
+    }
+    if (error == 0 && ::fsync(out) != 0) error = errno;
+    if (::close(out) != 0 && error == 0) error = errno;
+    ::close(in);
+    if (error != 0) ::unlink(to.c_str());
+    return error;
+}
+
+// A second name for the file's bytes, `to`, where no name stands yet. A
+// file system without second names gets a copy.
+int KeepUnderNewName(const fs::path& from, const fs::path& to) {
+    if (::link(from.c_str(), to.c_str()) == 0) return 0;
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK && errno != ENOSYS) return errno;
+    return CopyToNewFile(from, to);
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 bool IsPlainFileName(std::string_view name) {
     return !name.empty() && name != "." && name != ".." &&
@@ -161,31 +202,37 @@ FileStore::FileStore(fs::path folder, std::string file_name, Log& log)
 }
 
 void FileStore::Load() {
-    RemoveUnfinishedSave();
+    if (!TakeFolder()) {
+        held_by_another_copy_ = true;
+        log_.Warning("another copy of the game is using the data folder " + QuotedPath(folder_) +
+                     "; this copy leaves its progress alone");
+        return;
+    }
     const fs::path path = file_path();
+    fs::path source = path;
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
     if (status.type() == fs::file_type::not_found) {
-        log_.Info("no saved progress at " + QuotedPath(path) + " yet; starting fresh");
-        return;
-    }
-    if (ec) {
+        source = NewestDamagedCopy();
+        if (source.empty()) {
+            log_.Info("no saved progress at " + QuotedPath(path) + " yet; starting fresh");
+            return;
+        }
+    } else if (ec) {
         log_.Error("cannot look at saved progress " + QuotedPath(path) + ": " + ec.message() + "; starting fresh");
         return;
-    }
-    if (fs::is_directory(status)) {
+    } else if (fs::is_directory(status)) {
         log_.Warning("a folder stands where the progress file " + QuotedPath(path) +
                      " should be; starting fresh and leaving the folder alone");
         return;
-    }
-    if (!fs::is_regular_file(status)) {
+    } else if (!fs::is_regular_file(status)) {
         log_.Warning("saved progress " + QuotedPath(path) + " is not a regular file; starting fresh");
         return;
     }
 
     std::string text;
     std::vector<std::string> fileProblems;
-    if (std::string failure = ReadAtMost(path, kMaxFileBytes + 1, text); !failure.empty()) {
+    if (std::string failure = ReadAtMost(source, kMaxFileBytes + 1, text); !failure.empty()) {
         fileProblems.push_back("could not be read (" + failure + ")");
         DropPartialLastLine(text);
     }
@@ -198,51 +245,126 @@ void FileStore::Load() {
     ParsedProgress parsed = ParseProgress(text);
     values_ = std::move(parsed.values);
     fileProblems.insert(fileProblems.end(), parsed.problems.begin(), parsed.problems.end());
-    if (fileProblems.empty()) {
+    const std::string kept = "; keeping the " + std::to_string(values_.size()) + " values that read cleanly";
+    if (source != path) {
+        // The copy is kept as it is; the values go to a new file of the
+        // right name at once.
+        std::string report = "no saved progress at " + QuotedPath(path) + ", but its damaged copy " +
+                             QuotedPath(source) + " is there";
+        if (!fileProblems.empty()) report += " (" + fileProblems.front() + ")";
+        log_.Warning(report + kept);
+    } else if (fileProblems.empty()) {
         unsaved_ = false;
         file_as_read_in_place_ = true;
         log_.Info("read " + std::to_string(values_.size()) + " saved values from " + QuotedPath(path));
         return;
+    } else {
+        std::string report = "saved progress " + QuotedPath(path) + " is damaged: " + fileProblems.front();
+        if (fileProblems.size() > 1)
+            report += " (and " + std::to_string(fileProblems.size() - 1) + " more problems)";
+        log_.Warning(report + kept);
+        // The save keeps the damaged bytes first; if it cannot, it says so
+        // and saves nothing, and later saves stay quiet about the same failure.
+        damaged_file_in_place_ = true;
     }
-
-    std::string report = "saved progress " + QuotedPath(path) + " is damaged: " + fileProblems.front();
-    if (fileProblems.size() > 1)
-        report += " (and " + std::to_string(fileProblems.size() - 1) + " more problems)";
-    report += "; keeping the " + std::to_string(values_.size()) + " values that read cleanly";
-    log_.Warning(report);
-
-    // The save moves the damaged file aside first; if that fails it says so
-    // and saves nothing, and later saves stay quiet about the same failure.
-    damaged_file_in_place_ = true;
     if (Commit())
         log_.Info("saved the " + std::to_string(values_.size()) + " values that read cleanly to " + QuotedPath(path));
 }
 
-void FileStore::RemoveUnfinishedSave() {
-    // Only a plain file of that name can be ours; anything else is left be,
-    // and a folder that cannot be written keeps it (it is never read).
-    const fs::path temp = temp_path();
-    struct stat leftover {};
-    if (::lstat(temp.c_str(), &leftover) != 0 || !S_ISREG(leftover.st_mode)) return;
-    if (::unlink(temp.c_str()) == 0)
-        log_.Info("removed " + QuotedPath(temp) + ", a save cut off when the game last ended");
+bool FileStore::TakeFolder() {
+    // A folder that cannot be made has nothing to protect yet; the save
+    // says why it cannot make it.
+    std::error_code ec;
+    fs::create_directories(folder_, ec);
+    if (ec) return true;
+    std::string error;
+    switch (lock_.Take(lock_path(), error)) {
+        case FolderLock::Outcome::Taken:
+            RemoveUnfinishedSaves();
+            return true;
+        case FolderLock::Outcome::HeldByAnotherCopy:
+            return false;
+        case FolderLock::Outcome::Failed:
+            if (!lock_failure_said_)
+                log_.Info("cannot lock " + QuotedPath(lock_path()) + " (" + error +
+                          "): a second copy of the game would not be kept out of this folder");
+            lock_failure_said_ = true;
+            return true;
+    }
+    return true;
 }
 
-std::string FileStore::MoveDamagedFileAside() {
+void FileStore::RemoveUnfinishedSaves() {
+    // Only this copy writes in the folder now, so every temporary file of
+    // ours is left over; a link at such a name is no save at all. A folder
+    // is never ours, and one that cannot be written keeps them (they are
+    // never read).
+    std::error_code ec;
+    for (auto entry = fs::directory_iterator(folder_, ec); !ec && entry != fs::directory_iterator();
+         entry.increment(ec)) {
+        const fs::path& leftover = entry->path();
+        if (!leftover.filename().string().starts_with(temp_prefix())) continue;
+        std::error_code kind_ec;
+        const fs::file_type kind = entry->symlink_status(kind_ec).type();
+        if (kind != fs::file_type::regular && kind != fs::file_type::symlink) continue;
+        if (::unlink(leftover.c_str()) != 0) continue;
+        log_.Info("removed " + QuotedPath(leftover) + (kind == fs::file_type::regular
+                                                           ? ", a save cut off when the game last ended"
+                                                           : ", a link where the game saves"));
+    }
+}
+
+fs::path FileStore::damaged_path(int copy) const {
+    return folder_ / (file_name_ + ".damaged-" + std::to_string(copy));
+}
+
+fs::path FileStore::NewestDamagedCopy() const {
+    const std::string prefix = file_name_ + ".damaged-";
+    int newest = 0;
+    std::error_code ec;
+    for (auto entry = fs::directory_iterator(folder_, ec); !ec && entry != fs::directory_iterator();
+         entry.increment(ec)) {
+        const std::string name = entry->path().filename().string();
+        if (!name.starts_with(prefix)) continue;
+        const std::string_view digits = std::string_view(name).substr(prefix.size());
+        int copy = 0;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), copy);
+        if (error != std::errc{} || end != digits.data() + digits.size() || copy < 1 || copy > kMaxAsideCopies)
+            continue;
+        std::error_code kind_ec;
+        if (entry->symlink_status(kind_ec).type() == fs::file_type::regular && copy > newest) newest = copy;
+    }
+    return newest == 0 ? fs::path() : damaged_path(newest);
+}
+
+std::string FileStore::KeepDamagedCopy() {
     const fs::path path = file_path();
+    struct stat live {};
+    if (::lstat(path.c_str(), &live) != 0) {
+        if (errno != ENOENT) return SystemMessage(errno);
+        // Someone else already took it away; nothing is left to protect.
+        damaged_file_in_place_ = false;
+        return {};
+    }
     for (int copy = 1; copy <= kMaxAsideCopies; ++copy) {
-        const fs::path aside = folder_ / (file_name_ + ".damaged-" + std::to_string(copy));
-        const int error = RenameWithoutReplacing(path, aside);
-        if (error == EEXIST) continue;
-        if (error == ENOENT) {
-            // Someone else already took it away; nothing is left to protect.
-            damaged_file_in_place_ = false;
-            file_as_read_in_place_ = false;
-            return {};
+        const fs::path aside = damaged_path(copy);
+        struct stat existing {};
+        if (::lstat(aside.c_str(), &existing) == 0) {
+            // An earlier copy is never replaced, and these very bytes may be
+            // one already: kept by a run whose save then failed.
+            if (S_ISREG(live.st_mode) && SameFile(existing, live)) {
+                damaged_file_in_place_ = false;
+                return {};
+            }
+            continue;
         }
+        if (errno != ENOENT) return SystemMessage(errno);
+        // A linked progress file has its bytes copied, never a second name
+        // for whatever it points at.
+        const int error = S_ISREG(live.st_mode) ? KeepUnderNewName(path, aside) : CopyToNewFile(path, aside);
+        if (error == EEXIST) continue;
         if (error != 0) return SystemMessage(error);
         damaged_file_in_place_ = false;
-        file_as_read_in_place_ = false;
         log_.Warning("kept the damaged progress file as " + QuotedPath(aside));
         return {};
     }
@@ -287,8 +409,19 @@ bool FileStore::HasKey(std::string_view key) const { return values_.contains(key
 bool FileStore::Commit() {
     // Nothing new since the last save; spare the disk an fsync.
     if (!unsaved_) return true;
+    if (held_by_another_copy_)
+        return Fail("another-copy", "cannot save progress: another copy of the game is using the data folder " +
+                                        QuotedPath(folder_));
+    std::error_code ec;
+    fs::create_directories(folder_, ec);
+    if (ec)
+        return Fail("create-folder:" + std::to_string(ec.value()),
+                    "cannot save progress: cannot create folder " + QuotedPath(folder_) + ": " + ec.message());
+    if (!lock_.held() && !TakeFolder())
+        return Fail("another-copy-since", "cannot save progress: another copy of the game has taken the data folder " +
+                                              QuotedPath(folder_) + " since this one started");
     if (damaged_file_in_place_) {
-        if (std::string failure = MoveDamagedFileAside(); !failure.empty())
+        if (std::string failure = KeepDamagedCopy(); !failure.empty())
             return Fail("move-aside:" + failure, "cannot save progress: damaged " + QuotedPath(file_path()) +
                                                      " could not be moved aside (" + failure +
                                                      "), and it is never saved over");
@@ -309,16 +442,15 @@ std::string FileStore::Render() const {
 
 bool FileStore::WriteAtomically(const std::string& content) {
     const fs::path path = file_path();
-    const fs::path temp = temp_path();
+    // A name of this process's own: two copies never write the same file.
+    const fs::path temp =
+        folder_ / (temp_prefix() + "-" + std::to_string(::getpid()) + "-" + std::to_string(++saves_begun_));
 
-    std::error_code ec;
-    fs::create_directories(folder_, ec);
-    if (ec)
-        return Fail("create-folder:" + std::to_string(ec.value()),
-                    "cannot save progress: cannot create folder " + QuotedPath(folder_) + ": " + ec.message());
-
-    std::FILE* file = std::fopen(temp.c_str(), "wb");
-    if (!file) {
+    // Whatever stands at the name is not followed: it goes (a link, a save
+    // of a long-gone process of the same number), and the file is made anew.
+    ::unlink(temp.c_str());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
         const int error = errno;
         return Fail("open-temp:" + std::to_string(error),
                     "cannot save progress: cannot create " + QuotedPath(temp) + ": " + SystemMessage(error));
@@ -326,18 +458,14 @@ bool FileStore::WriteAtomically(const std::string& content) {
 
     // From here on the temporary file is ours and must not outlive a failure.
     std::string step;
-    int error = 0;
-    if (std::fwrite(content.data(), 1, content.size(), file) != content.size()) {
+    int error = WriteAll(fd, content);
+    if (error != 0) {
         step = "write";
-        error = errno;
-    } else if (std::fflush(file) != 0) {
-        step = "flush";
-        error = errno;
-    } else if (::fsync(::fileno(file)) != 0) {
+    } else if (::fsync(fd) != 0) {
         step = "sync";
         error = errno;
     }
-    if (std::fclose(file) != 0 && step.empty()) {
+    if (::close(fd) != 0 && step.empty()) {
         step = "close";
         error = errno;
     }
@@ -347,6 +475,7 @@ bool FileStore::WriteAtomically(const std::string& content) {
                     "cannot save progress: " + step + " of " + QuotedPath(temp) + " failed: " + SystemMessage(error));
     }
 
+    // A link at the progress file's name is replaced, not written through.
     if (std::rename(temp.c_str(), path.c_str()) != 0) {
         error = errno;
         ::unlink(temp.c_str());

@@ -1,10 +1,16 @@
 #pragma once
 // The child's progress on disk: a small text file of key=value lines in the
 // game's data folder. Losing it is the worst thing the game can do, so the
-// file is read once, never overwritten in place (a save writes a new file and
-// renames it over the old one), and a file that does not read cleanly is moved
-// aside rather than replaced; what did read cleanly is written back at once,
-// so a run that ends before its first save still finds it.
+// file is read once, never overwritten in place (a save writes a new file of
+// its own and renames it over the old one), and a file that does not read
+// cleanly is kept as a damaged copy before anything replaces it; what did
+// read cleanly is written back at once, so a run that ends before its first
+// save still finds it. At no moment is there no readable progress file.
+//
+// One copy of the game at a time uses a folder (folder_lock.h): a store
+// opened on a folder another copy holds neither reads nor writes it.
+// Nothing the store makes or replaces in the folder is ever reached through
+// a link planted at its name.
 
 #include <filesystem>
 #include <map>
@@ -12,6 +18,7 @@
 #include <string_view>
 
 #include "platform/app/log.h"
+#include "platform/store/folder_lock.h"
 #include "platform/store/settings_store.h"
 
 namespace meadow {
@@ -22,9 +29,11 @@ public:
     // Anything larger is not a progress file of ours.
     static constexpr std::size_t kMaxFileBytes = 64 * 1024;
 
-    // Reads <folder>/<file_name> now; the folder is created on the first Commit.
-    // A damaged file is moved aside and the values that read cleanly are
-    // saved in its place straight away.
+    // Takes the folder for this copy of the game (making it if need be) and
+    // reads <folder>/<file_name>. A damaged file is kept as
+    // <file_name>.damaged-N and the values that read cleanly are saved in
+    // its place straight away. Without the file, the newest damaged copy is
+    // read in its place, for what reads cleanly in it.
     FileStore(std::filesystem::path folder, Log& log);
     FileStore(std::filesystem::path folder, std::string file_name, Log& log);
     FileStore(const FileStore&) = delete;
@@ -40,15 +49,29 @@ public:
     bool HasUnsavedChanges() const override { return unsaved_; }
     bool HasKey(std::string_view key) const override;
 
+    // Another copy of the game held the folder when this store opened it:
+    // nothing was read, and nothing is ever saved.
+    bool held_by_another_copy() const { return held_by_another_copy_; }
     std::filesystem::path file_path() const { return folder_ / file_name_; }
 
 private:
     void Load();
-    // A save cut off by the end of the process leaves its temporary file.
-    void RemoveUnfinishedSave();
-    // Empty on success, otherwise why the damaged file could not be moved.
-    std::string MoveDamagedFileAside();
-    std::filesystem::path temp_path() const { return folder_ / ("." + file_name_ + ".tmp"); }
+    // Takes the folder's lock, unless another copy holds it (false). Where
+    // the folder cannot hold a lock (it cannot be written, or its file
+    // system has no locks) the store goes on without, and tries again at
+    // the next save.
+    bool TakeFolder();
+    // Saves cut off by the end of a process leave their temporary files.
+    void RemoveUnfinishedSaves();
+    // Keeps the damaged file's bytes as the next damaged copy, leaving the
+    // file itself in place. Empty on success, otherwise why it could not.
+    std::string KeepDamagedCopy();
+    // The damaged copy with the highest number that is a plain file; empty
+    // when there is none.
+    std::filesystem::path NewestDamagedCopy() const;
+    std::filesystem::path damaged_path(int copy) const;
+    std::filesystem::path lock_path() const { return folder_ / ("." + file_name_ + ".lock"); }
+    std::string temp_prefix() const { return "." + file_name_ + ".tmp"; }
     std::string Render() const;
     bool WriteAtomically(const std::string& content);
     // Logs a failed save unless the same failure was just logged.
@@ -57,6 +80,11 @@ private:
     std::filesystem::path folder_;
     std::string file_name_;
     Log& log_;
+    FolderLock lock_;
+    bool held_by_another_copy_ = false;
+    bool lock_failure_said_ = false;
+    // Numbers this process's temporary files: every save writes its own.
+    int saves_begun_ = 0;
     std::map<std::string, int, std::less<>> values_;
     bool unsaved_ = true;
     bool damaged_file_in_place_ = false;

@@ -1,0 +1,17 @@
+#include "platform/host/already_open_screen.h"
+
+#include <utility>
+
+#include "platform/engine/error_screen.h"
+
+namespace meadow {
+
+void AddAlreadyOpenScreen(ScriptedSceneSource& scenes, std::string place) {
+    scenes.Add(kAlreadyOpenScene, [place = std::move(place)](SceneBuilder& b) {
+        BuildClosingScreen(b, kAlreadyOpenTitle, kAlreadyOpenLine,
+                           "Play on in the other window: one copy of the game at a time keeps the progress (" +
+                               place + ").");
+    });
+}
+
+}  // namespace meadow
