@@ -24,7 +24,7 @@ void RecordingRenderer::DrawImage(const Image& image, const Transform2D& world) 
 // What a window would show of it: a run without one still sees the same
 // text, and keeps no more of a huge one than a label holds.
 void RecordingRenderer::DrawText(const TextLabel& text, const Transform2D&) {
-    texts_.emplace_back(LabelPart(text.text));
+    texts_.emplace_back(ShownInLabel(text.text));
 }
 
 void RecordingRenderer::FillScreen(Color color) { fills_.push_back({color, tint()}); }

@@ -191,7 +191,7 @@ FieldValue As(T value) {
 // builder; a template (no builder) is built as a free-standing object.
 class SceneFileReader {
 public:
-    // `file` names the file in the log, for what is kept in part.
+    // `file` names the file in the log, for a label that is cut short.
     SceneFileReader(SceneFileSource& source, SceneBuilder* builder, Log& log, std::string file)
         : source_(source), builder_(builder), log_(log), file_(std::move(file)) {}
 
@@ -283,7 +283,7 @@ private:
         if (const Json* v = FindKey(json, "image")) object.image = ReadImage(*v, source_.media());
         if (const Json* v = FindKey(json, "text")) {
             object.text = ReadText(*v);
-            KeepLabelPart(*object.text, object.name());
+            CutToLabelLimits(*object.text, object.name());
         }
         if (builder_) {
             if (const Json* v = FindKey(json, "button")) ReadButton(*v, object);
@@ -302,15 +302,15 @@ private:
         if (const Json* v = FindKey(json, "animator")) object.animator = ReadAnimator(*v, object);
     }
 
-    // A label longer than a label holds keeps its first part rather than
-    // failing the scene: the scene still works, and the designer hears
-    // where the text went too far.
-    void KeepLabelPart(TextLabel& label, const std::string& object_name) {
-        const std::size_t kept = LabelPart(label.text).size();
+    // A label longer than a label holds is cut short rather than failing
+    // the scene: the scene still works, and the designer hears where the
+    // text went too far.
+    void CutToLabelLimits(TextLabel& label, const std::string& object_name) {
+        const std::size_t kept = ShownInLabel(label.text).size();
         if (kept == label.text.size()) return;
         log_.Warning(file_ + ": object " + Quoted(object_name) + ": text.text is longer than a label holds (" +
                      std::to_string(kMaxLabelCharacters) + " characters on " + std::to_string(kMaxLabelLines) +
-                     " lines); only its first part is kept");
+                     " lines); only its beginning is kept");
         label.text.resize(kept);
     }
 

@@ -2,7 +2,7 @@
 
 namespace meadow {
 
-std::string_view LabelPart(std::string_view text) {
+std::string_view ShownInLabel(std::string_view text) {
     std::size_t characters = 0;
     std::size_t lines = 1;
     for (std::size_t i = 0; i < text.size(); ++i) {

@@ -30,14 +30,14 @@ TextCache::TextCache(SDL_Renderer* renderer, std::filesystem::path font_file, Lo
 TextCache::Rendering TextCache::Find(const std::string& text, int pixel_size, SDL_Color color, TextAlign align) {
     // Game code may set any text at run time; what is drawn of it is what a
     // label holds, the same cut a scene file's text gets when it is read.
-    const std::string_view shown = LabelPart(text);
+    const std::string_view shown = ShownInLabel(text);
     Key key{std::string(shown), pixel_size, Packed(color), align};
     auto it = renderings_.find(key);
     if (it == renderings_.end()) {
         if (shown.size() < text.size())
             log_.Warning("text " + Opening(text) + " is longer than a label holds (" +
                          std::to_string(kMaxLabelCharacters) + " characters on " + std::to_string(kMaxLabelLines) +
-                         " lines); only its first part is drawn");
+                         " lines); only its beginning is drawn");
         it = renderings_.emplace(std::move(key), Render(shown, pixel_size, color, align)).first;
     }
     Entry& entry = it->second;

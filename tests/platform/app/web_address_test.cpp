@@ -70,8 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
                       AddressCase{"https://example.org\\@evil.example", false},
                       AddressCase{std::string("https://example.org/\0x", 22), false},
                       AddressCase{"https://example.org/\x7f", false},
-                      // Whatever stands before an '@' in the host part is a
-                      // user name: the browser goes to what follows it.
+                      // Whatever stands before an '@' there is a user name:
+                      // the browser goes to the host that follows it.
                       AddressCase{"https://good.example@evil.example/", false},
                       AddressCase{"https://user:secret@example.org/", false},
                       AddressCase{"https://good.example:443@evil.example", false},

@@ -315,9 +315,9 @@ std::string Repeated(const std::string& text, std::size_t times, const std::stri
     return all;
 }
 
-// A label may hold 2,000 characters on 20 lines; a longer one keeps its
-// first part, and the designer hears which file and object went too far.
-TEST_F(SceneFileSourceTest, ALabelOverTheLimitsKeepsItsFirstPartAndIsNamedInTheLog) {
+// A label may hold 2,000 characters on 20 lines; a longer one is cut to its
+// beginning, and the designer hears which file and object went too far.
+TEST_F(SceneFileSourceTest, ALabelOverTheLimitsIsCutToItsBeginningAndNamedInTheLog) {
     struct Case {
         const char* label;
         std::string text;

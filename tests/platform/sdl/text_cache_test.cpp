@@ -112,7 +112,7 @@ TEST_F(TextCacheTest, SetsEachLineOnItsOwnOnce) {
 
 // Text game code sets at run time is held to a label's limits where it is
 // drawn, as a scene file's text is when it is read.
-TEST_F(TextCacheTest, TextOverALabelsLimitsIsDrawnInPartWithOneWarning) {
+TEST_F(TextCacheTest, TextOverALabelsLimitsIsDrawnCutShortWithOneWarning) {
     struct Case {
         const char* label;
         std::string text;
