@@ -125,6 +125,14 @@ private:
     bool CheckDesignerData();
     bool ParseCategory(int& category) const;
 
+    // The deal: those of `pictures` that can be shown, in their order; and
+    // the category's cover for this level, or the next one that can be
+    // shown (null when none can).
+    PictureSet ShowablePictures(const PictureSet& pictures);
+    PictureRef ShowableCover(const PictureSet& covers);
+    // "board "GameScene_Easy"", as the board's log lines begin.
+    std::string BoardName() const;
+
     // The preview.
     Sequence StartGame();
     Sequence CoverAllBtns();

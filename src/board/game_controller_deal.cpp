@@ -3,40 +3,80 @@
 
 #include "board/game_controller.h"
 
+#include <algorithm>
+
 #include "platform/app/app_services.h"
+#include "platform/app/log_text.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/picture_check.h"
 #include "platform/scene/scene_object.h"
 #include "state/config.h"
 #include "state/sound_bank.h"
 
 namespace meadow {
 
+std::string GameController::BoardName() const { return "board " + Quoted(engine().scenes().active_scene_name()); }
+
+PictureSet GameController::ShowablePictures(const PictureSet& pictures) {
+    PictureCheck& check = PictureCheck::Of(engine());
+    PictureSet showable;
+    for (const PictureRef& picture : pictures)
+        if (check.CanShow(picture)) showable.push_back(picture);
+    if (std::find(pictures.begin(), pictures.end(), nullptr) != pictures.end())
+        engine().log().Warning(BoardName() + ": category " + std::to_string(index) +
+                               " names a picture missing from the media catalogue; it is not dealt");
+    return showable;
+}
+
+PictureRef GameController::ShowableCover(const PictureSet& covers) {
+    // A category with fewer covers than the last one starts again at its
+    // first; a negative position never comes from play and is treated the
+    // same way rather than read outside the set.
+    if (Config::CardSpriteCount < 0 || static_cast<std::size_t>(Config::CardSpriteCount) >= covers.size())
+        Config::CardSpriteCount = 0;
+    // One that cannot be shown gives way to the next that can; the turn of
+    // the covers from level to level goes on as before.
+    PictureCheck& check = PictureCheck::Of(engine());
+    const auto first = static_cast<std::size_t>(Config::CardSpriteCount);
+    for (std::size_t step = 0; step < covers.size(); ++step)
+        if (const PictureRef& cover = covers[(first + step) % covers.size()]; check.CanShow(cover)) return cover;
+    return nullptr;
+}
+
 void GameController::AssignSprites() {
     // Start has checked the category and the groups; a board that failed
     // keeps what its scene laid out.
     if (!deal_possible_ || !ParseCategory(index)) return;
-    const PictureSet& pictures = *ObjectSpriteList[index];
-    const PictureSet& covers = *CardSpriteList[index];
-    if (covers.empty()) return;
+    // A picture that cannot be shown would leave a blank card that still
+    // takes taps, so only pictures that can be shown are dealt, on the
+    // faces and the backs alike (the check says once why one is left out).
+    const PictureSet pictures = ShowablePictures(*ObjectSpriteList[index]);
+    const PictureRef cover = ShowableCover(*CardSpriteList[index]);
+    if (pictures.empty() || !cover) {
+        engine().log().Error(BoardName() + ": category " + std::to_string(index) + " has no " +
+                             (cover ? "pictures" : "covers") +
+                             " that can be shown; the cards keep the pictures the scene gave them");
+        return;
+    }
+    const std::size_t pairs = std::min(FirstGroup.size(), SecondGroup.size());
+    if (pictures.size() < pairs)
+        engine().log().Warning(BoardName() + ": only " + std::to_string(pictures.size()) + " pictures of category " +
+                               std::to_string(index) + " can be shown for " + std::to_string(pairs) +
+                               " pairs; some are dealt twice");
 
-    SpriteList = pictures;
     Random& random = engine().app().random();
-    for (std::size_t pair = 0; pair < FirstGroup.size() && pair < SecondGroup.size() && !SpriteList.empty(); ++pair) {
+    SpriteList.clear();
+    for (std::size_t pair = 0; pair < pairs; ++pair) {
+        // Too few pictures for the pairs: they are all dealt again rather
+        // than leave a pair blank.
+        if (SpriteList.empty()) SpriteList = pictures;
         const auto drawn = static_cast<std::size_t>(random.Range(static_cast<int>(SpriteList.size())));
         for (SceneObject* card : {FirstGroup[pair], SecondGroup[pair]})
             if (card->image) card->image->picture = SpriteList[drawn];
         SpriteList.erase(SpriteList.begin() + static_cast<std::ptrdiff_t>(drawn));
     }
-
-    for (SceneObject* card : AllBtns) {
-        // A category with fewer covers than the last one starts again at its
-        // first; a negative position never comes from play and is treated
-        // the same way rather than read outside the set.
-        if (Config::CardSpriteCount < 0 || static_cast<std::size_t>(Config::CardSpriteCount) >= covers.size())
-            Config::CardSpriteCount = 0;
-        if (SceneObject* cover = CoverOf(card); cover && cover->image)
-            cover->image->picture = covers[static_cast<std::size_t>(Config::CardSpriteCount)];
-    }
+    for (SceneObject* card : AllBtns)
+        if (SceneObject* back = CoverOf(card); back && back->image) back->image->picture = cover;
 }
 
 void GameController::ArrangeInRandom() {

@@ -11,7 +11,9 @@
 #include "navigation/register_navigation.h"
 #include "platform/engine/builtin_controllers.h"
 #include "platform/app/notice.h"
+#include "platform/loader/picture_file.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/picture_check.h"
 #include "platform/engine/state_writer.h"
 #include "state/config.h"
 #include "state/initialising_script.h"
@@ -93,6 +95,9 @@ void GameSetup::OnEngineReady(Engine& engine) {
     // The keeper hears every frame's end and the quit from the start, and
     // saves nothing until the start-up scene has had it load the progress.
     ProgressKeeper::Of(engine);
+    // A picture is put on a card only if its file is whole: the window and
+    // the headless run refuse the same files, and so deal the same boards.
+    PictureCheck::Of(engine).set_file_rule(IsWholePictureFile);
     if (options_.autoplay != AutoplayMode::Off)
         run.autoplay = std::make_unique<Autoplay>(engine, options_.autoplay, options_.seed, kStartupScene);
 

@@ -73,6 +73,7 @@ public:  // the tables of cases drive the board through these too
         driver_ = std::make_unique<HeadlessDriver>(
             scenes, registry,
             HeadlessDriver::Options{.width = options.width, .height = options.height, .seed = options.seed});
+        if (before_load) before_load(driver_->engine());
         driver_->Load(options.scene);
         for (const char* name : {"AudioSource", "ObjectAudio", "BgMusic"})
             if (SceneObject* object = driver_->Find(name)) driver_->engine().scenes().MakePersistent(*object);
@@ -175,6 +176,8 @@ public:  // the tables of cases drive the board through these too
 
     // Changes the designer data of the next boards built.
     std::function<void(GameController&)> tamper;
+    // Prepares each new engine before its board loads.
+    std::function<void(Engine&)> before_load;
 
     ScriptedSceneSource scenes;
     ControllerRegistry registry;

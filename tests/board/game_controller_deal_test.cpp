@@ -7,6 +7,7 @@
 #include <set>
 
 #include "board/board_fixture.h"
+#include "platform/engine/picture_check.h"
 
 namespace meadow {
 namespace {
@@ -194,6 +195,74 @@ TEST_F(BoardPreviewTest, TheStartControlEndsThePreviewForGoodAndThenGoesAway) {
     EXPECT_FALSE(CoverShown("Card0"));
     EXPECT_FALSE(Enabled("Card0"));
     EXPECT_FALSE(Driver().Tap("StartButton"));
+}
+
+class UnshowablePictureTest : public BoardTest {
+protected:
+    // The check refuses the files of one folder, as it refuses a damaged file.
+    static bool Whole(const std::string& file, std::string& why) {
+        if (!file.starts_with("damaged/")) return true;
+        why = "is cut short";
+        return false;
+    }
+    static PictureRef Damaged(const std::string& name) {
+        return std::make_shared<const Picture>(Picture{name, "damaged/" + name + ".png", 1.0f, 1.2f});
+    }
+    static void Replace(SharedPictures& set, std::size_t at, PictureRef picture) {
+        PictureSet pictures = *set;
+        pictures.at(at) = std::move(picture);
+        set = std::make_shared<const PictureSet>(std::move(pictures));
+    }
+};
+
+// A picture that cannot be shown would leave a blank card that still takes
+// taps. The deal leaves it out: every card shows a face and a back that can
+// be drawn, both cards of a pair the same face, and the board is won. The
+// Hard board's eight pairs take every animal of this catalogue, so there
+// one of the seven left is dealt twice.
+TEST_F(UnshowablePictureTest, IsLeftOutOfTheDealAndTheBoardIsStillWon) {
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"a damaged face and back",
+         [] {
+             Replace(AssetCatalogue::AnimalSprites, 0, Damaged("lion"));
+             Replace(AssetCatalogue::AnimalCovers, 0, Damaged("animal_cover0"));
+         },
+         "picture \"lion\" cannot be shown"},
+        {"a face missing from the media catalogue", [] { Replace(AssetCatalogue::AnimalSprites, 0, nullptr); },
+         "missing from the media catalogue"},
+    };
+    before_load = [](Engine& engine) { PictureCheck::Of(engine).set_file_rule(Whole); };
+    for (const Case& c : cases) {
+        for (const char* scene : {"GameScene_Easy", "GameScene_Normal", "GameScene_Hard"}) {
+            for (std::uint64_t seed = 1; seed <= 3; ++seed) {
+                SCOPED_TRACE(std::string(c.what) + ", " + scene + ", seed " + std::to_string(seed));
+                Relaunch();
+                FillCatalogue();
+                c.spoil();
+                Open({.scene = scene, .seed = seed});
+                PictureCheck& check = PictureCheck::Of(Driver().engine());
+                for (const SceneObject* card : Board().AllBtns) {
+                    EXPECT_TRUE(check.CanShow(card->image->picture)) << card->name() << " shows " << Face(card->name());
+                    EXPECT_TRUE(check.CanShow(card->child(0)->image->picture)) << card->name() << "'s back";
+                }
+                for (int pair = 0; pair < PairsOnBoard(scene); ++pair)
+                    EXPECT_EQ(Face(FirstOf(pair)), Face(SecondOf(pair)));
+                EXPECT_TRUE(Driver().captured_log().Contains(c.said));
+
+                BeginPlay();
+                const double won = FindEveryPair();
+                StepUntilJustBefore(won + 1);
+                Driver().Step();
+                EXPECT_EQ(Board().MatchIndex, PairsOnBoard(scene));
+                EXPECT_TRUE(Object("WinMenu").active_self());
+            }
+        }
+    }
 }
 
 class FaultyBoardTest : public BoardTest {};

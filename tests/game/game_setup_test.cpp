@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/engine/picture_check.h"
 #include "platform/headless/state_dump.h"
 #include "state/config.h"
 #include "support/engine_fixture.h"
@@ -105,6 +107,17 @@ TEST_F(StartSceneTest, TheChosenSceneFollowsTheStartOfTheStartupScene) {
                                                 "board start"}));
     Driver().StepFrames(3);
     EXPECT_EQ(engine().scenes().active_scene_name(), "GameScene_Easy");  // asked for once only
+}
+
+// The window and the headless run both start the game through its setup,
+// so both refuse the same picture files and deal the same boards.
+TEST_F(StartSceneTest, TheGameShowsOnlyPicturesWhoseFilesAreWhole) {
+    GameSetup setup(LaunchOptions{});
+    const GameDefinition game = setup.Definition(scenes);
+    const auto lion = std::make_shared<const Picture>(Picture{"lion", "no/such/lion.png", 1, 1});
+    EXPECT_TRUE(PictureCheck::Of(engine()).CanShow(lion)) << "an engine alone shows every picture it is given";
+    game.on_engine_ready(engine());
+    EXPECT_FALSE(PictureCheck::Of(engine()).CanShow(lion));
 }
 
 }  // namespace

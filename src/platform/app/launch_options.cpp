@@ -17,6 +17,10 @@ namespace {
 
 constexpr int kMinWindowSide = 120;
 constexpr int kMaxWindowSide = 8192;
+// A scripted run must end within a day of game time, at no more than a
+// thousand frames a second of it: beyond either a run never ends.
+constexpr double kMaxRunSeconds = 24 * 60 * 60;
+constexpr double kMinFrameTime = 0.001;
 constexpr double kMaxFrameTime = 0.25;
 constexpr int kLastCategory = 5;
 
@@ -105,17 +109,18 @@ const std::map<std::string, Valued, std::less<>>& ValuedOptions() {
         {"--run",
          [](LaunchOptions& o, std::string_view option, std::string_view value) -> std::string {
              double seconds = 0;
-             if (!ReadSeconds(value, seconds))
-                 return std::string(option) + ": " + Shown(value) + " is not a time in seconds (a number, 0 or more)";
+             if (!ReadSeconds(value, seconds) || seconds > kMaxRunSeconds)
+                 return std::string(option) + ": " + Shown(value) +
+                        " is not a time in seconds from 0 to 86400 (a day of game time)";
              o.run_seconds = seconds;
              return {};
          }},
         {"--frame-time",
          [](LaunchOptions& o, std::string_view option, std::string_view value) -> std::string {
              double seconds = 0;
-             if (!ReadDouble(value, seconds) || !(seconds > 0) || seconds > kMaxFrameTime)
+             if (!ReadDouble(value, seconds) || seconds < kMinFrameTime || seconds > kMaxFrameTime)
                  return std::string(option) + ": " + Shown(value) +
-                        " is not a frame time in seconds above 0 and at most 0.25";
+                        " is not a frame time in seconds from 0.001 to 0.25";
              o.frame_time = seconds;
              return {};
          }},
@@ -265,9 +270,9 @@ std::string LaunchHelpText() {
            "\n"
            "Without a window, on a virtual clock:\n"
            "  --headless                 run without a window or sound\n"
-           "  --run SECONDS              quit after this much game time (default: when the game\n"
-           "                             quits, at most an hour)\n"
-           "  --frame-time SECONDS       game time per frame, above 0 and at most 0.25 (default 1/60)\n"
+           "  --run SECONDS              quit after this much game time, at most 86400 (default:\n"
+           "                             when the game quits, at most an hour)\n"
+           "  --frame-time SECONDS       game time per frame, 0.001..0.25 (default 1/60)\n"
            "  --realtime                 pace frames to the wall clock instead of running flat out\n"
            "  --seed N                   fix the game's random numbers (default 1)\n"
            "  --tap NAME@SECONDS         tap the named object at that time (repeatable)\n"

@@ -23,6 +23,7 @@ bool IsRiskyByte(char c) {
 }  // namespace
 
 bool IsSafeWebAddress(std::string_view address) {
+    if (address.size() > kMaxWebAddressLength) return false;
     if (std::ranges::any_of(address, IsRiskyByte)) return false;
 
     const auto colon = address.find(':');
@@ -35,7 +36,10 @@ bool IsSafeWebAddress(std::string_view address) {
     rest.remove_prefix(2);
 
     std::string_view host = rest.substr(0, rest.find_first_of("/?#"));
-    if (const auto at = host.rfind('@'); at != std::string_view::npos) host.remove_prefix(at + 1);
+    // "https://good.example@evil.example/" goes to evil.example: what comes
+    // before an '@' is a user name, there only to make the address look
+    // like another. Our pages never need one.
+    if (host.find('@') != std::string_view::npos) return false;
     if (host.starts_with('[')) {
         // A bracketed IPv6 host may itself contain ':'.
         const auto close = host.find(']');

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/scene/label_limits.h"
+
 namespace meadow {
 
 Color RecordingRenderer::Fill::visible() const {
@@ -19,7 +21,11 @@ void RecordingRenderer::DrawImage(const Image& image, const Transform2D& world) 
     images_.push_back({image.picture_name(), world, image.color});
 }
 
-void RecordingRenderer::DrawText(const TextLabel& text, const Transform2D&) { texts_.push_back(text.text); }
+// What a window would show of it: a run without one still sees the same
+// text, and keeps no more of a huge one than a label holds.
+void RecordingRenderer::DrawText(const TextLabel& text, const Transform2D&) {
+    texts_.emplace_back(ShownInLabel(text.text));
+}
 
 void RecordingRenderer::FillScreen(Color color) { fills_.push_back({color, tint()}); }
 

@@ -1,7 +1,10 @@
 #include "platform/headless/headless_runner.h"
 
+#include <signal.h>
+
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <thread>
 #include <utility>
@@ -45,6 +48,41 @@ private:
     std::size_t next_ = 0;
 };
 
+// The signal that asked the run to end, 0 while none has. A signal handler
+// may do no more than set a flag of this type, so this one value is shared
+// with it; the run loop reads it every frame.
+volatile std::sig_atomic_t stop_signal = 0;
+
+void NoteStopSignal(int signal) { stop_signal = signal; }
+
+// While a run goes on, SIGTERM (the machine shutting down, a script's time
+// limit) and SIGINT (Ctrl+C) end it as closing the window ends the game.
+// SDL's own handlers would only queue a quit event, which a headless run
+// never reads; they are put back when the run is over.
+class StopSignals {
+public:
+    StopSignals() {
+        stop_signal = 0;
+        struct sigaction action {};
+        action.sa_handler = NoteStopSignal;
+        sigemptyset(&action.sa_mask);
+        for (std::size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &action, &before_[i]);
+    }
+    ~StopSignals() {
+        for (std::size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &before_[i], nullptr);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+    // The signal that asked to stop, 0 for none.
+    int received() const { return stop_signal; }
+    static std::string Name(int signal) { return signal == SIGINT ? "SIGINT" : "SIGTERM"; }
+
+private:
+    static constexpr int kSignals[] = {SIGTERM, SIGINT};
+    struct sigaction before_[std::size(kSignals)] {};
+};
+
 // One run of the game, from the first frame to the shutdown.
 class GameRun {
 public:
@@ -75,12 +113,15 @@ public:
             engine.Shutdown();
             return 1;
         }
-        while (!engine.clock().Reached(end) && !engine.app().quit_requested()) {
+        while (!engine.clock().Reached(end) && !engine.app().quit_requested() && !stop_signals_.received()) {
             if (options_.realtime)
                 std::this_thread::sleep_until(wall_start + std::chrono::duration<double>(engine.clock().now()));
             Frame();
         }
-        if (!options_.run_seconds && !engine.app().quit_requested())
+        if (const int signal = stop_signals_.received())
+            log_.Info("headless run ended on " + StopSignals::Name(signal) + " at " + Seconds(engine.clock().now()) +
+                      " of game time");
+        else if (!options_.run_seconds && !engine.app().quit_requested())
             log_.Warning("headless run: the game did not quit; stopped after " + Seconds(end) + " of game time");
 
         ReportMissed();
@@ -200,6 +241,7 @@ private:
     const GameDefinition& game_;
     const HeadlessRunner::ShotTargetFactory& make_shot_target_;
     Log& log_;
+    StopSignals stop_signals_;
     // Declared before the driver, so the engine is gone before what it drew into.
     std::unique_ptr<ShotTarget> shot_target_;
     std::string shot_target_error_;

@@ -37,7 +37,9 @@ public:
     // Plays the game to its end and returns the process exit code: 0, or 1
     // when the first scene did not load or a screenshot or dump was not
     // written (each logged with its reason). A later scene that fails shows
-    // the error screen, and the run goes on.
+    // the error screen, and the run goes on. SIGTERM or SIGINT end the run
+    // after the frame under way, with the quit notice, as a closed window
+    // ends the game.
     int Run();
 
 private:

@@ -10,6 +10,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/loader/json_reading.h"
 #include "platform/loader/media_catalogue.h"
+#include "platform/scene/label_limits.h"
 
 namespace meadow {
 namespace fs = std::filesystem;
@@ -190,7 +191,9 @@ FieldValue As(T value) {
 // builder; a template (no builder) is built as a free-standing object.
 class SceneFileReader {
 public:
-    SceneFileReader(SceneFileSource& source, SceneBuilder* builder) : source_(source), builder_(builder) {}
+    // `file` names the file in the log, for a label that is cut short.
+    SceneFileReader(SceneFileSource& source, SceneBuilder* builder, Log& log, std::string file)
+        : source_(source), builder_(builder), log_(log), file_(std::move(file)) {}
 
     void ReadScene(const Json& document) {
         CheckKeys(document, {"objects"}, "");
@@ -278,7 +281,10 @@ private:
         if (const Json* v = FindKey(json, "scale")) object.set_local_scale(ReadVector(*v, "scale", 1.f));
         if (const Json* v = FindKey(json, "rotation")) object.set_local_rotation(ReadFloat(*v, "rotation"));
         if (const Json* v = FindKey(json, "image")) object.image = ReadImage(*v, source_.media());
-        if (const Json* v = FindKey(json, "text")) object.text = ReadText(*v);
+        if (const Json* v = FindKey(json, "text")) {
+            object.text = ReadText(*v);
+            CutToLabelLimits(*object.text, object.name());
+        }
         if (builder_) {
             if (const Json* v = FindKey(json, "button")) ReadButton(*v, object);
             if (const Json* v = FindKey(json, "audio")) ReadAudio(*v, object);
@@ -294,6 +300,18 @@ private:
                 ReadObject((*children)[i], &object, depth + 1, Index("children", i));
         }
         if (const Json* v = FindKey(json, "animator")) object.animator = ReadAnimator(*v, object);
+    }
+
+    // A label longer than a label holds is cut short rather than failing
+    // the scene: the scene still works, and the designer hears where the
+    // text went too far.
+    void CutToLabelLimits(TextLabel& label, const std::string& object_name) {
+        const std::size_t kept = ShownInLabel(label.text).size();
+        if (kept == label.text.size()) return;
+        log_.Warning(file_ + ": object " + Quoted(object_name) + ": text.text is longer than a label holds (" +
+                     std::to_string(kMaxLabelCharacters) + " characters on " + std::to_string(kMaxLabelLines) +
+                     " lines); only its beginning is kept");
+        label.text.resize(kept);
     }
 
     void ReadButton(const Json& json, SceneObject& object) {
@@ -544,6 +562,8 @@ private:
 
     SceneFileSource& source_;
     SceneBuilder* builder_;
+    Log& log_;
+    std::string file_;
     std::shared_ptr<SceneObject> template_root_;
     std::vector<SceneObject*> roots_;
     std::map<std::string, std::vector<SceneObject*>, std::less<>> by_name_;
@@ -586,8 +606,9 @@ bool SceneFileSource::Build(const std::string& name, SceneBuilder& builder, std:
         error = NotPlain("scene", name);
         return false;
     }
-    return ReadFile(folder_ / (name + ".json"), error, [&](const Json& document) {
-        SceneFileReader(*this, &builder).ReadScene(document);
+    const fs::path file = folder_ / (name + ".json");
+    return ReadFile(file, error, [&](const Json& document) {
+        SceneFileReader(*this, &builder, log_, Printable(file.string())).ReadScene(document);
     });
 }
 
@@ -600,7 +621,7 @@ TemplateRef SceneFileSource::LoadTemplate(std::string_view name, std::string& er
     const fs::path file = folder_ / "templates" / (std::string(name) + ".json");
     TemplateRef loaded;
     if (!ReadFile(file, error, [&](const Json& document) {
-            loaded = SceneFileReader(*this, nullptr).ReadTemplate(document);
+            loaded = SceneFileReader(*this, nullptr, log_, Printable(file.string())).ReadTemplate(document);
         }))
         return nullptr;
     templates_.emplace(std::string(name), loaded);

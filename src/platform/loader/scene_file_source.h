@@ -49,7 +49,9 @@
 //
 // Limits keep a damaged file from exhausting a small tablet: 4 MiB a file,
 // 10,000 objects, 10,000 controllers and 32 levels of children. Reading
-// takes time about linear in the file's size, whatever its shape.
+// takes time about linear in the file's size, whatever its shape. A label's
+// text longer than a label holds (label_limits.h) is cut to its beginning,
+// with a warning naming the file and the object.
 //
 // A bad file gives one error, "<file>: object "<name>": <what is wrong>",
 // and nothing of the scene is kept.

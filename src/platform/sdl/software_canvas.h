@@ -30,6 +30,11 @@ public:
     void set_partial_redraw(bool partial);
     // The output pixels the last frame drew.
     long long last_drawn_pixels() const;
+    // Sets `text` in the game's font at `pixel_size`, line by line as a
+    // label is set but without a label's limits, and returns the height of
+    // the rendering (0 when none could be made): the benchmarks weigh how
+    // the work grows with the lines.
+    int SetTextLines(const std::string& text, int pixel_size);
 
 private:
     struct Parts;

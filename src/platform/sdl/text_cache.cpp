@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "platform/app/log_text.h"
+#include "platform/scene/label_limits.h"
+
 namespace meadow {
 namespace {
 
@@ -9,24 +12,34 @@ std::uint32_t Packed(SDL_Color c) {
     return (std::uint32_t{c.r} << 24) | (std::uint32_t{c.g} << 16) | (std::uint32_t{c.b} << 8) | c.a;
 }
 
-int WrappedAlign(TextAlign align) {
-    switch (align) {
-        case TextAlign::Left: return TTF_WRAPPED_ALIGN_LEFT;
-        case TextAlign::Center: return TTF_WRAPPED_ALIGN_CENTER;
-        case TextAlign::Right: return TTF_WRAPPED_ALIGN_RIGHT;
-    }
-    return TTF_WRAPPED_ALIGN_CENTER;
+// Enough of a text to recognise it in the log.
+std::string Opening(std::string_view text) {
+    constexpr std::size_t kShown = 40;
+    return Quoted(text.substr(0, kShown)) + (text.size() > kShown ? "..." : "");
 }
 
 }  // namespace
 
-TextCache::TextCache(SDL_Renderer* renderer, std::filesystem::path font_file, Log& log)
-    : renderer_(renderer), font_file_(std::move(font_file)), log_(log) {}
+SurfacePtr TextCache::RenderLineBlended(TTF_Font* font, const std::string& line, SDL_Color color) {
+    return SurfacePtr(TTF_RenderUTF8_Blended(font, line.c_str(), color));
+}
+
+TextCache::TextCache(SDL_Renderer* renderer, std::filesystem::path font_file, Log& log, LineRenderer render_line)
+    : renderer_(renderer), font_file_(std::move(font_file)), log_(log), render_line_(std::move(render_line)) {}
 
 TextCache::Rendering TextCache::Find(const std::string& text, int pixel_size, SDL_Color color, TextAlign align) {
-    Key key{text, pixel_size, Packed(color), align};
+    // Game code may set any text at run time; what is drawn of it is what a
+    // label holds, the same cut a scene file's text gets when it is read.
+    const std::string_view shown = ShownInLabel(text);
+    Key key{std::string(shown), pixel_size, Packed(color), align};
     auto it = renderings_.find(key);
-    if (it == renderings_.end()) it = renderings_.emplace(std::move(key), Render(text, pixel_size, color, align)).first;
+    if (it == renderings_.end()) {
+        if (shown.size() < text.size())
+            log_.Warning("text " + Opening(text) + " is longer than a label holds (" +
+                         std::to_string(kMaxLabelCharacters) + " characters on " + std::to_string(kMaxLabelLines) +
+                         " lines); only its beginning is drawn");
+        it = renderings_.emplace(std::move(key), Render(shown, pixel_size, color, align)).first;
+    }
     Entry& entry = it->second;
     entry.last_drawn = frame_;
     return {entry.texture.get(), entry.width, entry.height, entry.serial};
@@ -57,20 +70,18 @@ TTF_Font* TextCache::FontOfSize(int pixel_size) {
 
 // A failed rendering is kept as an empty entry, so it is reported once and
 // not retried every frame.
-TextCache::Entry TextCache::Render(const std::string& text, int pixel_size, SDL_Color color, TextAlign align) {
+TextCache::Entry TextCache::Render(std::string_view text, int pixel_size, SDL_Color color, TextAlign align) {
     TTF_Font* font = FontOfSize(pixel_size);
     if (!font) return {};
-    const bool several_lines = text.find('\n') != std::string::npos;
-    if (several_lines) TTF_SetFontWrappedAlign(font, WrappedAlign(align));
-    SurfacePtr surface(several_lines ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), color, 0)
-                                     : TTF_RenderUTF8_Blended(font, text.c_str(), color));
+    std::string error;
+    SurfacePtr surface = RenderTextLines(font, text, color, align, render_line_, error);
     if (!surface) {
-        log_.Warning("text \"" + text + "\" could not be rendered (" + TTF_GetError() + ")");
+        if (!error.empty()) log_.Warning("text " + Opening(text) + " could not be rendered (" + error + ")");
         return {};
     }
     TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, surface.get()));
     if (!texture) {
-        log_.Warning("text \"" + text + "\" could not be made a texture (" + SDL_GetError() + ")");
+        log_.Warning("text " + Opening(text) + " could not be made a texture (" + SDL_GetError() + ")");
         return {};
     }
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);

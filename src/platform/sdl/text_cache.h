@@ -12,11 +12,13 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 #include "platform/app/log.h"
 #include "platform/scene/components.h"
 #include "platform/sdl/sdl_libraries.h"
+#include "platform/sdl/text_lines.h"
 
 namespace meadow {
 
@@ -34,13 +36,19 @@ public:
         std::uint64_t serial = 0;
     };
 
+    // How each line is rendered unless the cache is given another way.
+    static SurfacePtr RenderLineBlended(TTF_Font* font, const std::string& line, SDL_Color color);
+
     // The renderer must outlive the cache.
-    TextCache(SDL_Renderer* renderer, std::filesystem::path font_file, Log& log);
+    TextCache(SDL_Renderer* renderer, std::filesystem::path font_file, Log& log,
+              LineRenderer render_line = RenderLineBlended);
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
     // The text set in the font at `pixel_size`, in an opaque `color`; lines
-    // after the first line up as `align` says.
+    // after the first line up as `align` says. Only what a label holds is
+    // set (label_limits.h); a longer text is warned about once, when its
+    // rendering is made.
     Rendering Find(const std::string& text, int pixel_size, SDL_Color color, TextAlign align);
 
     // Ends a frame: renderings and font sizes not drawn recently are dropped.
@@ -65,11 +73,12 @@ private:
     };
 
     TTF_Font* FontOfSize(int pixel_size);
-    Entry Render(const std::string& text, int pixel_size, SDL_Color color, TextAlign align);
+    Entry Render(std::string_view text, int pixel_size, SDL_Color color, TextAlign align);
 
     SDL_Renderer* renderer_;
     std::filesystem::path font_file_;
     Log& log_;
+    LineRenderer render_line_;
     std::map<int, Font> fonts_;
     bool font_failed_ = false;
     std::map<Key, Entry> renderings_;

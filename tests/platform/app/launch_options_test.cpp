@@ -82,6 +82,11 @@ INSTANTIATE_TEST_SUITE_P(
                      ASSERT_EQ(o.dumps.size(), 1u);
                      EXPECT_EQ(o.dumps[0].what, "s.json");
                  }},
+        // The bounds themselves: a day of game time, a frame of 1 ms.
+        GoodLine{"--run 86400 --frame-time 0.001", [](const LaunchOptions& o) {
+                     EXPECT_EQ(o.run_seconds, 86400.0);
+                     EXPECT_EQ(o.frame_time, 0.001);
+                 }},
         GoodLine{"--data-dir d --scenes s --media m --run 1 --run 3", [](const LaunchOptions& o) {
                      EXPECT_EQ(o.data_dir, "d");
                      EXPECT_EQ(o.scenes_dir, "s");
@@ -109,7 +114,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"--seed 18446744073709551616", "--seed"}, BadLine{"--seed 12abc", "--seed"},
                       BadLine{"--run -1", "--run"}, BadLine{"--run inf", "--run"}, BadLine{"--run nan", "--run"},
                       BadLine{"--run --headless", "--run"}, BadLine{"--frame-time 0", "--frame-time"},
-                      BadLine{"--frame-time 0.26", "--frame-time"}, BadLine{"--window 119x960", "--window"},
+                      BadLine{"--frame-time 0.26", "--frame-time"},
+                      // A run that could never end in a lifetime.
+                      BadLine{"--run 1e308", "--run"}, BadLine{"--run 86400.5", "--run"},
+                      BadLine{"--frame-time 1e-300", "--frame-time"}, BadLine{"--frame-time 0.0009", "--frame-time"}, BadLine{"--window 119x960", "--window"},
                       BadLine{"--window 540x8193", "--window"}, BadLine{"--window 540", "--window"},
                       BadLine{"--window 540x960x2", "--window"}, BadLine{"--tap Btn_Play", "--tap"},
                       BadLine{"--tap @1", "--tap"}, BadLine{"--tap Btn@-0.5", "--tap"},

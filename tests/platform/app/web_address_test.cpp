@@ -5,6 +5,7 @@
 #include <iomanip>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 namespace meadow {
 namespace {
@@ -12,10 +13,12 @@ namespace {
 struct AddressCase {
     std::string address;
     bool safe;
-    // Control bytes are spelled out so every case keeps a readable test name.
+    // Control bytes are spelled out, and a long address shown by its start
+    // and length, so every case keeps a readable test name.
     friend void PrintTo(const AddressCase& c, std::ostream* out) {
+        constexpr std::size_t kShown = 40;
         *out << '"';
-        for (char ch : c.address) {
+        for (char ch : std::string_view(c.address).substr(0, kShown)) {
             const auto byte = static_cast<unsigned char>(ch);
             if (byte < 0x20 || byte == 0x7f)
                 *out << "\\x" << std::hex << std::setw(2) << std::setfill('0') << int(byte) << std::dec;
@@ -23,8 +26,15 @@ struct AddressCase {
                 *out << ch;
         }
         *out << '"';
+        if (c.address.size() > kShown) *out << "... (" << c.address.size() << " characters)";
     }
 };
+
+// An address exactly `length` characters long.
+std::string LongAddress(std::size_t length) {
+    const std::string start = "https://example.org/";
+    return start + std::string(length - start.size(), 'a');
+}
 
 class WebAddressTest : public ::testing::TestWithParam<AddressCase> {};
 
@@ -59,7 +69,16 @@ INSTANTIATE_TEST_SUITE_P(
                       AddressCase{"https://example.org/\nSet-Cookie", false},
                       AddressCase{"https://example.org\\@evil.example", false},
                       AddressCase{std::string("https://example.org/\0x", 22), false},
-                      AddressCase{"https://example.org/\x7f", false}));
+                      AddressCase{"https://example.org/\x7f", false},
+                      // Whatever stands before an '@' there is a user name:
+                      // the browser goes to the host that follows it.
+                      AddressCase{"https://good.example@evil.example/", false},
+                      AddressCase{"https://user:secret@example.org/", false},
+                      AddressCase{"https://good.example:443@evil.example", false},
+                      AddressCase{"https://@example.org/", false},
+                      AddressCase{"https://example.org/people/@meadow?from=a@b#c@d", true},
+                      AddressCase{LongAddress(kMaxWebAddressLength), true},
+                      AddressCase{LongAddress(kMaxWebAddressLength + 1), false}));
 
 }  // namespace
 }  // namespace meadow

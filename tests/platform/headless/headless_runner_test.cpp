@@ -2,15 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/app/app_services.h"
 #include "platform/engine/builtin_controllers.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
@@ -263,6 +267,46 @@ TEST_F(HeadlessRunnerTest, ALaterSceneThatFailsEndsOnTheErrorScreenNotInAFailedR
     ASSERT_EQ(dump["buttons"].size(), 1u);
     EXPECT_EQ(dump["buttons"][0]["name"], "Btn_Back");
 }
+
+struct SignalCase {
+    int signal;
+    const char* name;
+    friend void PrintTo(const SignalCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class SignalEnd : public HeadlessRunnerTest, public ::testing::WithParamInterface<SignalCase> {};
+
+// The machine shutting down, or a script's Ctrl+C, ends a headless run the
+// way closing the window ends the game: after the frame under way, with the
+// quit notice that saves what the child earned, and as a run that went well.
+TEST_P(SignalEnd, EndsTheRunAfterTheFrameWithTheQuitNotice) {
+    options_.run_seconds.reset();  // the game would go on for an hour of game time
+    int quit_notices = 0;
+    std::uint64_t frames_at_quit = 0;
+    Subscription quit;
+    game_.on_engine_ready = [&](Engine& engine) {
+        engine_ = &engine;
+        quit = engine.app().quit_notice().Subscribe([&] {
+            ++quit_notices;
+            frames_at_quit = engine.frame_count();
+        });
+    };
+    // Frame number 3 (the fourth) is under way when the signal comes.
+    game_.before_frame = [](Engine& engine) {
+        if (engine.frame_count() == 3) std::raise(GetParam().signal);
+    };
+    scenes_.Add("Meadow", [](SceneBuilder& b) { b.AddObject("Grass"); });
+
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(quit_notices, 1);
+    EXPECT_EQ(frames_at_quit, 4u);
+    EXPECT_TRUE(log_.Contains(std::string("headless run ended on ") + GetParam().name)) << GetParam().name;
+    EXPECT_FALSE(log_.Contains("the game did not quit"));
+}
+
+INSTANTIATE_TEST_SUITE_P(HeadlessRunner, SignalEnd,
+                         ::testing::Values(SignalCase{SIGTERM, "SIGTERM"}, SignalCase{SIGINT, "SIGINT"}),
+                         [](const ::testing::TestParamInfo<SignalCase>& info) { return info.param.name; });
 
 struct FailureCase {
     std::string name;

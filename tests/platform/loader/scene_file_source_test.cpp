@@ -308,6 +308,54 @@ TEST_F(SceneFileSourceTest, ABrokenFileNamesItsFileAndFaultAndKeepsThePreviousSc
     EXPECT_TRUE(source_log_.lines().empty());
 }
 
+// The text repeated `times` times, with `between` after each but the last.
+std::string Repeated(const std::string& text, std::size_t times, const std::string& between = "") {
+    std::string all;
+    for (std::size_t i = 0; i < times; ++i) all += (i ? between : "") + text;
+    return all;
+}
+
+// A label may hold 2,000 characters on 20 lines; a longer one is cut to its
+// beginning, and the designer hears which file and object went too far.
+TEST_F(SceneFileSourceTest, ALabelOverTheLimitsIsCutToItsBeginningAndNamedInTheLog) {
+    struct Case {
+        const char* label;
+        std::string text;
+        std::string kept;
+    };
+    const std::string e_acute = "\xC3\xA9";
+    const std::string full = Repeated(std::string(99, 'x'), 19, "\n") + "\n" + std::string(100, 'x');
+    const std::vector<Case> cases = {
+        {"20 lines, 2,000 characters", full, full},
+        {"100,000 lines", Repeated("line", 100'000, "\n"), Repeated("line", 20, "\n")},
+        {"a 21st line", full + "\n", full},
+        {"2,001 characters of two bytes", Repeated(e_acute, 2001), Repeated(e_acute, 2000)},
+    };
+    Write("Empty.json", R"({"objects": []})");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::string json_text;
+        for (char ch : c.text) json_text += ch == '\n' ? std::string("\\n") : std::string(1, ch);
+        Write("Sign.json", R"({"objects": [{"name": "Label", "text": {"text": ")" + json_text + R"("}}]})");
+        const std::size_t logged_before = source_log_.lines().size();
+        Driver().Load("Sign");
+        ASSERT_EQ(scenes().active_scene_name(), "Sign") << scenes().last_load_error();
+        const std::string& shown = Driver().Find("Label")->text->text;
+        EXPECT_EQ(shown.size(), c.kept.size());
+        EXPECT_TRUE(shown == c.kept);
+
+        const std::vector<std::string> logged(source_log_.lines().begin() + logged_before, source_log_.lines().end());
+        if (c.kept == c.text) {
+            EXPECT_TRUE(logged.empty()) << logged.front();
+        } else {
+            ASSERT_EQ(logged.size(), 1u);
+            for (const char* fragment : {"warning: ", "Sign.json", R"(object "Label")", "2000 characters", "20 lines"})
+                EXPECT_NE(logged[0].find(fragment), std::string::npos) << fragment << " not in: " << logged[0];
+        }
+        Driver().Load("Empty");  // the next case loads its own "Sign" afresh
+    }
+}
+
 TEST_F(SceneFileSourceTest, TemplatesAreReadOnceAndCopiesCarryTheirImageAndAnimation) {
     Write("templates/pop.json", R"json({"object": {"name": "Pop", "image": {"picture": "animal/lion"},
         "animator": {"autoplay": "Grow", "triggers": {"Grow": [
