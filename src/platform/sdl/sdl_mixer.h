@@ -7,6 +7,9 @@
 // whole decoded sound nor the frame that would decode it. A file that
 // cannot be decoded, or decodes to much less than its clip's length (cut
 // short), is reported once and stays silent.
+//
+// Files are opened only when they are regular files of a sane size
+// (media_file.h).
 
 #include <cstddef>
 #include <functional>
@@ -19,6 +22,7 @@
 
 #include "platform/app/log.h"
 #include "platform/audio/mixer.h"
+#include "platform/sdl/media_file.h"
 
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
@@ -77,6 +81,8 @@ private:
     // The decoded sound of the clip's file, or null (said once per file)
     // when it cannot be read.
     Mix_Chunk* ChunkFor(const AudioClip& clip);
+    // The file read and checked, then decoded; null after saying why not.
+    ChunkPtr Decode(const AudioClip& clip);
     // The open stream of the clip's file, or null (said once per file).
     Mix_Music* StreamFor(const AudioClip& clip);
     void PlayStreamed(Channel channel, const AudioClip& clip, float volume, bool loop);
@@ -97,6 +103,8 @@ private:
     // tried (and logged) again.
     std::map<std::string, ChunkPtr, std::less<>> chunks_;
     std::size_t decoded_count_ = 0;
+    // The file the stream reads as it plays, closed after the stream.
+    SdlStreamPtr stream_source_;
     MusicPtr stream_;
     std::string stream_file_;
     std::optional<Channel> streaming_channel_;

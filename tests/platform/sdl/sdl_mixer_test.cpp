@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -111,6 +112,9 @@ protected:
         WriteTruncatedOgg(folder_ / "truncated-song.ogg");
         // A whole header, and no sound after it.
         WriteToneWav(folder_ / "empty.wav", 0.0);
+        // Pipes nobody writes to: opening one would wait for ever.
+        ASSERT_EQ(::mkfifo((folder_ / "fifo.ogg").c_str(), 0600), 0);
+        ASSERT_EQ(::mkfifo((folder_ / "fifo-song.ogg").c_str(), 0600), 0);
     }
     static void TearDownTestSuite() { fs::remove_all(folder_); }
 
@@ -199,7 +203,7 @@ TEST_F(SdlMixerTest, UnplayableFileIsLoggedOnceAndSilencesTheChannel) {
         double seconds;  // the clip's length, as the catalogue says
     };
     for (Case c : {Case{"missing.wav", 1}, Case{"broken.wav", 1}, Case{"truncated.ogg", 1}, Case{"empty.wav", 1},
-                   Case{"truncated-song.ogg", 20}}) {
+                   Case{"truncated-song.ogg", 20}, Case{"fifo.ogg", 1}, Case{"fifo-song.ogg", 20}}) {
         const char* file = c.file;
         Mixer::Channel channel = mixer->OpenChannel();
         mixer->NameChannel(channel, "ObjectAudio");

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -276,6 +277,10 @@ INSTANTIATE_TEST_SUITE_P(
                                      std::ifstream in(good_png, std::ios::binary);
                                      const std::string png((std::istreambuf_iterator<char>(in)), {});
                                      std::ofstream(file, std::ios::binary) << png.substr(0, png.size() / 2);
+                                 }},
+                      // Opening a pipe nobody writes to would wait for ever.
+                      BrokenFile{"fifo", [](const fs::path& file, const fs::path&) {
+                                     ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
                                  }}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -406,9 +411,11 @@ TEST_F(SdlRendererTest, LabelAndFontSizeNotDrawnFor120FramesAreDropped) {
     EXPECT_EQ(renderer().cached_font_count(), 0u);
 }
 
-TEST_F(SdlRendererTest, BrokenFontIsReportedOnceAndTextSkipped) {
+class SdlRendererBrokenFontTest : public SdlRendererTest, public ::testing::WithParamInterface<BrokenFile> {};
+
+TEST_P(SdlRendererBrokenFontTest, IsReportedOnceAndTextSkipped) {
     const fs::path broken = folder_ / "broken.ttf";
-    std::ofstream(broken) << "not a font";
+    GetParam().write(broken, GameFont());
     std::string error;
     auto target = SdlShotTarget::Create(kWidth, kHeight, broken, captured_.log(), error);
     ASSERT_TRUE(target) << error;
@@ -427,6 +434,17 @@ TEST_F(SdlRendererTest, BrokenFontIsReportedOnceAndTextSkipped) {
     target_ = std::move(target);
     EXPECT_TRUE(Near(PixelAt(150, 200), Background()));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SdlRendererBrokenFontTest,
+    ::testing::Values(BrokenFile{"not_a_font", [](const fs::path& file, const fs::path&) {
+                                     std::ofstream(file) << "not a font";
+                                 }},
+                      // Opening a pipe nobody writes to would wait for ever.
+                      BrokenFile{"fifo", [](const fs::path& file, const fs::path&) {
+                                     ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+                                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct Filling {
     const char* name;
