@@ -11,9 +11,11 @@
 #  - a picture cut to half its size, drawn for a headless screenshot, and a
 #    clip cut to half, played by the windowed game on a virtual screen and
 #    sound card until it is told to stop. The log must name the damaged file;
-#  - a pipe (FIFO) in place of a picture, a clip, the music and the font:
-#    the headless screenshot run and the windowed game both finish in time,
-#    name each such file and carry on without it.
+#  - media that would cost the game its memory or its time: a one-color
+#    picture 27000 pixels square as the start-up background, and a pipe
+#    (FIFO) in place of a picture, a clip, the music and the font. The
+#    headless screenshot run and the windowed game both finish in time, name
+#    each such file and carry on without it.
 #
 #   bad_files_test.sh MEMORY_MEADOW_BINARY
 set -euo pipefail
@@ -333,6 +335,50 @@ media_with() {
   echo "$file"
 }
 
+# A one-color PNG 27000 pixels square: 2.2 gigabytes of picture in two
+# megabytes of file, made in a moment. Every image byte is zero, and after a
+# full flush zlib writes the same bytes for each band of rows, so one band
+# compressed stands for all 27.
+write_huge_png() {
+  python3 - "$1" <<'PY'
+import struct, sys, zlib
+
+side, band_rows = 27000, 1000
+row = 1 + 3 * side  # the filter byte, then red, green and blue
+band = bytes(row * band_rows)
+z = zlib.compressobj(9)
+first = z.compress(band) + z.flush(zlib.Z_FULL_FLUSH)
+again = z.compress(band) + z.flush(zlib.Z_FULL_FLUSH)
+assert first[2:] == again
+adler = (row * side % 65521) << 16 | 1  # the Adler-32 of zeros alone
+# The bands, an empty last block, and the check of all they hold.
+data = first + again * (side // band_rows - 1) + b"\x03\x00" + struct.pack(">I", adler)
+
+def chunk(kind, body):
+    return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+with open(sys.argv[1], "wb") as out:
+    out.write(b"\x89PNG\r\n\x1a\n")
+    out.write(chunk(b"IHDR", struct.pack(">IIBBBBB", side, side, 8, 2, 0, 0, 0)))
+    out.write(chunk(b"IDAT", data))
+    out.write(chunk(b"IEND", b""))
+PY
+}
+
+huge_picture_case() {
+  local case="a picture 27000 pixels square" dir=huge-png file status
+  mkdir "$dir"
+  file=$(media_with "$dir" ui/bg_startup write_huge_png)  # the start-up screen's background
+  status=$(run_game "$dir/game.log" --headless --media "$dir/media" --run 3 --shot "$dir/shot.png@2")
+  [[ $status -eq 0 ]] || { fail_case "$case" "the headless game exited with $status" "$dir/game.log"; return; }
+  [[ -s $dir/shot.png ]] || { fail_case "$case" "no screenshot" "$dir/game.log"; return; }
+  log_names "$case" "$dir/game.log" "$file" || return
+  status=$(play_windowed "$dir/window.log" 2 --media "$dir/media" --data-dir "$dir/data")
+  windowed_ran "$case" "$status" "$dir/window.log" || return
+  log_names "$case" "$dir/window.log" "$file" || return
+  echo "ok: $case: left out before decoding, and named"
+}
+
 # A pipe blocks whoever opens it until someone writes to it, which nobody
 # does here: the game must not wait for one.
 fifo_case() {
@@ -363,6 +409,7 @@ done
 startup_without_loader_case
 half_picture_case
 half_clip_case
+huge_picture_case
 fifo_case
 
 if ((failures > 0)); then

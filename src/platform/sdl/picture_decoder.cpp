@@ -10,6 +10,7 @@
 
 #include "platform/sdl/media_file.h"
 #include "platform/sdl/picture_scaling.h"
+#include "platform/sdl/png_header.h"
 
 namespace meadow {
 
@@ -74,6 +75,8 @@ PictureDecoder::Result PictureDecoder::Decode(const Job& job) {
     result.file = job.file;
     const std::optional<MediaBytes> file = ReadMediaFile(job.file, kMostPictureFileBytes, result.error);
     if (!file) return result;
+    result.error = PngHeaderProblem(*file);
+    if (!result.error.empty()) return result;
     const SurfacePtr decoded(IMG_Load_RW(SDL_RWFromConstMem(file->data(), static_cast<int>(file->size())), 1));
     if (!decoded) {
         const char* why = IMG_GetError();

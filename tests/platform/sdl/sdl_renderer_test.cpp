@@ -281,6 +281,19 @@ INSTANTIATE_TEST_SUITE_P(
                       // Opening a pipe nobody writes to would wait for ever.
                       BrokenFile{"fifo", [](const fs::path& file, const fs::path&) {
                                      ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+                                 }},
+                      // A picture SDL_image reads, though not one of the game's PNGs.
+                      BrokenFile{"bitmap", [](const fs::path& file, const fs::path& good_png) {
+                                     const SurfacePtr picture(IMG_Load(good_png.c_str()));
+                                     ASSERT_EQ(SDL_SaveBMP(picture.get(), file.c_str()), 0) << SDL_GetError();
+                                 }},
+                      // One pixel more than a side may have; the pixels-in-all
+                      // bound is read from headers alone (png_header_test).
+                      BrokenFile{"too_wide", [](const fs::path& file, const fs::path&) {
+                                     const SurfacePtr row(
+                                         SDL_CreateRGBSurfaceWithFormat(0, 8193, 1, 32, SDL_PIXELFORMAT_RGBA32));
+                                     SDL_FillRect(row.get(), nullptr, SDL_MapRGBA(row->format, 255, 0, 0, 255));
+                                     ASSERT_EQ(IMG_SavePNG(row.get(), file.c_str()), 0) << IMG_GetError();
                                  }}),
     [](const auto& info) { return std::string(info.param.name); });
 
