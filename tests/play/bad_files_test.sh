@@ -12,10 +12,11 @@
 #    clip cut to half, played by the windowed game on a virtual screen and
 #    sound card until it is told to stop. The log must name the damaged file;
 #  - media that would cost the game its memory or its time: a one-color
-#    picture 27000 pixels square as the start-up background, and a pipe
-#    (FIFO) in place of a picture, a clip, the music and the font. The
-#    headless screenshot run and the windowed game both finish in time, name
-#    each such file and carry on without it.
+#    picture 27000 pixels square as the start-up background, a pipe (FIFO) in
+#    place of a picture, a clip, the music and the font, and an hour of
+#    silence in place of a card's click. The headless screenshot run and the
+#    windowed game both finish in time, name each such file and carry on
+#    without it; no frame of the windowed game freezes on the long clip.
 #
 #   bad_files_test.sh MEMORY_MEADOW_BINARY
 set -euo pipefail
@@ -36,6 +37,11 @@ export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 readonly SECONDS_ALLOWED=60
 readonly COINS=37
 failures=0
+
+# An hour of silence takes sox some seconds, so it is made while the first
+# cases run; at 8000 samples a second it takes half as long as at 22050.
+sox -n -r 8000 -c 1 long.ogg trim 0 3600 &
+long_ogg_maker=$!
 
 # Notes a failed case with the end of its log, and goes on with the next.
 fail_case() {
@@ -402,6 +408,23 @@ fifo_case() {
   echo "ok: $case: none waited for, each named"
 }
 
+# An hour of silence in place of a card's click (0.07 s): decoded whole it
+# would take a gigabyte and freeze the board for seconds.
+long_clip_case() {
+  local case="an hour-long clip" dir=long-ogg file status longest
+  mkdir "$dir"
+  wait "$long_ogg_maker" || { fail_case "$case" "sox could not make the long clip"; return; }
+  file=$(media_with "$dir" ui/Ui_13 cp long.ogg)
+  status=$(play_windowed "$dir/game.log" 6 --media "$dir/media" --data-dir "$dir/data" \
+    --frame-stats "$dir/frames.txt" --start GameScene_Easy --category 2 --autoplay perfect --seed 3)
+  windowed_ran "$case" "$status" "$dir/game.log" || return
+  grep -E '^\[(warning|error)\]' "$dir/game.log" | grep -F "$file" | grep -qF 'longer than' ||
+    { fail_case "$case" "the log does not name $file as too long" "$dir/game.log"; return; }
+  longest=$(awk '!/^#/ && $4 > most { most = $4 } END { printf "%d", most }' "$dir/frames.txt")
+  ((longest < 1000)) || { fail_case "$case" "a frame took $longest ms" "$dir/game.log"; return; }
+  echo "ok: $case: left unheard, the longest frame $longest ms"
+}
+
 for kind in not_json unknown_controller unknown_field missing_object missing_picture missing_clip too_deep; do
   later_scene_case "$kind"
   startup_scene_case "$kind"
@@ -411,6 +434,7 @@ half_picture_case
 half_clip_case
 huge_picture_case
 fifo_case
+long_clip_case
 
 if ((failures > 0)); then
   echo "FAIL: $failures case(s) of damaged files went wrong" >&2

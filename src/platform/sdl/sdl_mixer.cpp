@@ -18,6 +18,12 @@ constexpr int kSpeakers = 2;
 // Small enough that a tap's click follows the finger without a noticeable lag.
 constexpr int kBufferFrames = 1024;
 
+std::string Seconds(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f s", seconds);
+    return text;
+}
+
 std::string SdlError() {
     std::string error = Mix_GetError();
     return error.empty() ? "no reason given" : error;
@@ -193,7 +199,10 @@ Mix_Chunk* SdlMixer::ChunkFor(const AudioClip& clip) {
 SdlMixer::ChunkPtr SdlMixer::Decode(const AudioClip& clip) {
     std::string why;
     const std::optional<MediaBytes> file = ReadMediaFile(clip.file, kMostEffectFileBytes, why);
-    if (!file) {
+    if (file) {
+        if (const std::optional<SoundLength> length = ReadSoundLength(*file, why)) why = TooLongToDecode(*length);
+    }
+    if (!why.empty()) {
         SaidUnplayable(clip, "cannot be played from file '" + clip.file + "' (" + why + ")");
         return nullptr;
     }
@@ -207,6 +216,16 @@ SdlMixer::ChunkPtr SdlMixer::Decode(const AudioClip& clip) {
         chunk.reset();
     }
     return chunk;
+}
+
+std::string SdlMixer::TooLongToDecode(const SoundLength& length) {
+    if (length.seconds > kLongestDecodedSeconds)
+        return "it lasts " + Seconds(length.seconds) + ", longer than the " + Seconds(kLongestDecodedSeconds) +
+               " a short clip may last";
+    if (length.most_seconds > kMostDecodedSeconds)
+        return "its packets could make " + Seconds(length.most_seconds) + " of sound, longer than the " +
+               Seconds(kMostDecodedSeconds) + " a short clip may make";
+    return {};
 }
 
 Mix_Music* SdlMixer::StreamFor(const AudioClip& clip) {
