@@ -10,7 +10,13 @@
 #    is left as it was;
 #  - a picture cut to half its size, drawn for a headless screenshot, and a
 #    clip cut to half, played by the windowed game on a virtual screen and
-#    sound card until it is told to stop. The log must name the damaged file.
+#    sound card until it is told to stop. The log must name the damaged file;
+#  - media that would cost the game its memory or its time: a one-color
+#    picture 27000 pixels square as the start-up background, a pipe (FIFO) in
+#    place of a picture, a clip, the music and the font, and an hour of
+#    silence in place of a card's click. The headless screenshot run and the
+#    windowed game both finish in time, name each such file and carry on
+#    without it; no frame of the windowed game freezes on the long clip.
 #
 #   bad_files_test.sh MEMORY_MEADOW_BINARY
 set -euo pipefail
@@ -31,6 +37,11 @@ export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 readonly SECONDS_ALLOWED=60
 readonly COINS=37
 failures=0
+
+# An hour of silence takes sox some seconds, so it is made while the first
+# cases run; at 8000 samples a second it takes half as long as at 22050.
+sox -n -r 8000 -c 1 long.ogg trim 0 3600 &
+long_ogg_maker=$!
 
 # Notes a failed case with the end of its log, and goes on with the next.
 fail_case() {
@@ -227,13 +238,18 @@ PY
   echo "ok: $case: progress left as it was, and said once"
 }
 
+# The file of picture or clip $1, inside the media folder.
+media_file_of() {
+  python3 -c 'import json, sys; d = json.load(open(sys.argv[1]))
+print((d["pictures"].get(sys.argv[2]) or d["clips"][sys.argv[2]])["file"])' "$media/media.json" "$1"
+}
+
 # Copies the media folder as links, with the file of picture or clip $2
 # replaced by a real copy cut to half; prints that file's path.
 media_with_half() {
   local dir=$1 id=$2 file
   cp -rs "$media" "$dir/media"
-  file=$(python3 -c 'import json, sys; d = json.load(open(sys.argv[1]))
-print((d["pictures"].get(sys.argv[2]) or d["clips"][sys.argv[2]])["file"])' "$media/media.json" "$id")
+  file=$(media_file_of "$id")
   rm "$dir/media/$file"
   head -c $(($(stat -c %s "$media/$file") / 2)) "$media/$file" >"$dir/media/$file"
   echo "$file"
@@ -251,20 +267,21 @@ half_picture_case() {
   echo "ok: $case: drawn without it, and named"
 }
 
-half_clip_case() {
-  local case="half an OGG" dir=half-ogg file pid status=0 waited=0
-  mkdir "$dir"
-  file=$(media_with_half "$dir" music/meadow_theme)  # the music starts with the start-up scene
+# Plays the windowed game on the virtual screen and sound card with the
+# arguments after $2 for $2 seconds once the start-up scene has loaded, then
+# tells it to stop; prints its exit status, or "hung" when it would not stop.
+play_windowed() {
+  local log=$1 seconds=$2 pid status=0 waited=0
+  shift 2
   # In a sanitizer build the system's GL driver leaks at exit where no
   # suppression can name it; memory errors still stop the game.
-  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-    "$binary" --media "$dir/media" --data-dir "$dir/data" >"$dir/game.log" 2>&1 &
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$binary" "$@" >"$log" 2>&1 &
   pid=$!
-  while ! grep -qF 'scene "Startup" loaded' "$dir/game.log" && kill -0 "$pid" 2>/dev/null && ((waited < 300)); do
+  while ! grep -qF 'scene "Startup" loaded' "$log" && kill -0 "$pid" 2>/dev/null && ((waited < 300)); do
     sleep 0.1
     waited=$((waited + 1))
   done
-  sleep 3  # the music plays for a while
+  sleep "$seconds"
   if kill -0 "$pid" 2>/dev/null; then
     kill -TERM "$pid"
     waited=0
@@ -275,17 +292,137 @@ half_clip_case() {
     if kill -0 "$pid" 2>/dev/null; then
       kill -KILL "$pid"
       wait "$pid" || true
-      fail_case "$case" "the windowed game did not stop on SIGTERM" "$dir/game.log"
+      echo hung
       return
     fi
   fi
   wait "$pid" || status=$?
-  [[ $status -eq 0 ]] || { fail_case "$case" "the windowed game exited with $status, not 0" "$dir/game.log"; return; }
-  grep -qF 'scene "Startup" loaded' "$dir/game.log" ||
-    { fail_case "$case" "the start-up scene never loaded" "$dir/game.log"; return; }
-  grep -F 'warning' "$dir/game.log" | grep -qF "$file" ||
-    { fail_case "$case" "the log does not name the damaged clip $file" "$dir/game.log"; return; }
+  echo "$status"
+}
+
+# The windowed game loaded its start-up scene and exited 0 when told to stop.
+windowed_ran() {
+  local case=$1 status=$2 log=$3
+  [[ $status != hung ]] || { fail_case "$case" "the windowed game did not stop on SIGTERM" "$log"; return 1; }
+  [[ $status -eq 0 ]] || { fail_case "$case" "the windowed game exited with $status, not 0" "$log"; return 1; }
+  grep -qF 'scene "Startup" loaded' "$log" || { fail_case "$case" "the start-up scene never loaded" "$log"; return 1; }
+}
+
+# Each file after the log is named in one of the log's warnings or errors.
+log_names() {
+  local case=$1 log=$2 file
+  shift 2
+  for file in "$@"; do
+    grep -E '^\[(warning|error)\]' "$log" | grep -qF "$file" ||
+      { fail_case "$case" "the log does not name $file" "$log"; return 1; }
+  done
+}
+
+half_clip_case() {
+  local case="half an OGG" dir=half-ogg file status
+  mkdir "$dir"
+  file=$(media_with_half "$dir" music/meadow_theme)  # the music starts with the start-up scene
+  status=$(play_windowed "$dir/game.log" 3 --media "$dir/media" --data-dir "$dir/data")  # the music plays for a while
+  windowed_ran "$case" "$status" "$dir/game.log" || return
+  log_names "$case" "$dir/game.log" "$file" || return
   echo "ok: $case: played on without it, and named"
+}
+
+# Copies the media folder as links (once), then has command $3... make the
+# file of picture or clip $2 in place of its link (the path is passed last);
+# prints that file's path.
+media_with() {
+  local dir=$1 id=$2 file
+  shift 2
+  [[ -d $dir/media ]] || cp -rs "$media" "$dir/media"
+  file=$(media_file_of "$id")
+  rm "$dir/media/$file"
+  "$@" "$dir/media/$file"
+  echo "$file"
+}
+
+# A one-color PNG 27000 pixels square: 2.2 gigabytes of picture in two
+# megabytes of file, made in a moment. Every image byte is zero, and after a
+# full flush zlib writes the same bytes for each band of rows, so one band
+# compressed stands for all 27.
+write_huge_png() {
+  python3 - "$1" <<'PY'
+import struct, sys, zlib
+
+side, band_rows = 27000, 1000
+row = 1 + 3 * side  # the filter byte, then red, green and blue
+band = bytes(row * band_rows)
+z = zlib.compressobj(9)
+first = z.compress(band) + z.flush(zlib.Z_FULL_FLUSH)
+again = z.compress(band) + z.flush(zlib.Z_FULL_FLUSH)
+assert first[2:] == again
+adler = (row * side % 65521) << 16 | 1  # the Adler-32 of zeros alone
+# The bands, an empty last block, and the check of all they hold.
+data = first + again * (side // band_rows - 1) + b"\x03\x00" + struct.pack(">I", adler)
+
+def chunk(kind, body):
+    return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+with open(sys.argv[1], "wb") as out:
+    out.write(b"\x89PNG\r\n\x1a\n")
+    out.write(chunk(b"IHDR", struct.pack(">IIBBBBB", side, side, 8, 2, 0, 0, 0)))
+    out.write(chunk(b"IDAT", data))
+    out.write(chunk(b"IEND", b""))
+PY
+}
+
+huge_picture_case() {
+  local case="a picture 27000 pixels square" dir=huge-png file status
+  mkdir "$dir"
+  file=$(media_with "$dir" ui/bg_startup write_huge_png)  # the start-up screen's background
+  status=$(run_game "$dir/game.log" --headless --media "$dir/media" --run 3 --shot "$dir/shot.png@2")
+  [[ $status -eq 0 ]] || { fail_case "$case" "the headless game exited with $status" "$dir/game.log"; return; }
+  [[ -s $dir/shot.png ]] || { fail_case "$case" "no screenshot" "$dir/game.log"; return; }
+  log_names "$case" "$dir/game.log" "$file" || return
+  status=$(play_windowed "$dir/window.log" 2 --media "$dir/media" --data-dir "$dir/data")
+  windowed_ran "$case" "$status" "$dir/window.log" || return
+  log_names "$case" "$dir/window.log" "$file" || return
+  echo "ok: $case: left out before decoding, and named"
+}
+
+# A pipe blocks whoever opens it until someone writes to it, which nobody
+# does here: the game must not wait for one.
+fifo_case() {
+  local case="pipes in place of media files" dir=fifo status files
+  mkdir "$dir"
+  # The board's start button, and its labels in the font.
+  files=("$(media_with "$dir" ui/btn_start mkfifo)" "$(media_with "$dir" ui/Ui_13 mkfifo)"
+    "$(media_with "$dir" music/meadow_theme mkfifo)" fonts/Andika-Bold.ttf)
+  rm "$dir/media/${files[3]}"
+  mkfifo "$dir/media/${files[3]}"
+  status=$(run_game "$dir/game.log" --headless --media "$dir/media" --run 3 --shot "$dir/shot.png@2" \
+    --start GameScene_Easy --category 2)
+  [[ $status -eq 0 ]] || { fail_case "$case" "the headless game exited with $status" "$dir/game.log"; return; }
+  [[ -s $dir/shot.png ]] || { fail_case "$case" "no screenshot" "$dir/game.log"; return; }
+  log_names "$case" "$dir/game.log" "${files[0]}" "${files[3]}" || return
+  # The board's first turned card plays the click, Ui_13.
+  status=$(play_windowed "$dir/window.log" 6 --media "$dir/media" --data-dir "$dir/data" \
+    --start GameScene_Easy --category 2 --autoplay perfect --seed 3)
+  windowed_ran "$case" "$status" "$dir/window.log" || return
+  log_names "$case" "$dir/window.log" "${files[@]}" || return
+  echo "ok: $case: none waited for, each named"
+}
+
+# An hour of silence in place of a card's click (0.07 s): decoded whole it
+# would take a gigabyte and freeze the board for seconds.
+long_clip_case() {
+  local case="an hour-long clip" dir=long-ogg file status longest
+  mkdir "$dir"
+  wait "$long_ogg_maker" || { fail_case "$case" "sox could not make the long clip"; return; }
+  file=$(media_with "$dir" ui/Ui_13 cp long.ogg)
+  status=$(play_windowed "$dir/game.log" 6 --media "$dir/media" --data-dir "$dir/data" \
+    --frame-stats "$dir/frames.txt" --start GameScene_Easy --category 2 --autoplay perfect --seed 3)
+  windowed_ran "$case" "$status" "$dir/game.log" || return
+  grep -E '^\[(warning|error)\]' "$dir/game.log" | grep -F "$file" | grep -qF 'longer than' ||
+    { fail_case "$case" "the log does not name $file as too long" "$dir/game.log"; return; }
+  longest=$(awk '!/^#/ && $4 > most { most = $4 } END { printf "%d", most }' "$dir/frames.txt")
+  ((longest < 1000)) || { fail_case "$case" "a frame took $longest ms" "$dir/game.log"; return; }
+  echo "ok: $case: left unheard, the longest frame $longest ms"
 }
 
 for kind in not_json unknown_controller unknown_field missing_object missing_picture missing_clip too_deep; do
@@ -295,6 +432,9 @@ done
 startup_without_loader_case
 half_picture_case
 half_clip_case
+huge_picture_case
+fifo_case
+long_clip_case
 
 if ((failures > 0)); then
   echo "FAIL: $failures case(s) of damaged files went wrong" >&2

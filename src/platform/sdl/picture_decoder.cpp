@@ -5,9 +5,12 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <utility>
 
+#include "platform/sdl/media_file.h"
 #include "platform/sdl/picture_scaling.h"
+#include "platform/sdl/png_header.h"
 
 namespace meadow {
 
@@ -70,7 +73,11 @@ void PictureDecoder::Work() {
 PictureDecoder::Result PictureDecoder::Decode(const Job& job) {
     Result result;
     result.file = job.file;
-    const SurfacePtr decoded(IMG_Load(job.file.c_str()));
+    const std::optional<MediaBytes> file = ReadMediaFile(job.file, kMostPictureFileBytes, result.error);
+    if (!file) return result;
+    result.error = PngHeaderProblem(*file);
+    if (!result.error.empty()) return result;
+    const SurfacePtr decoded(IMG_Load_RW(SDL_RWFromConstMem(file->data(), static_cast<int>(file->size())), 1));
     if (!decoded) {
         const char* why = IMG_GetError();
         result.error = why && *why ? why : "no reason given";

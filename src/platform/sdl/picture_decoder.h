@@ -5,6 +5,10 @@
 // again without holding up any frame. Only pixels in memory are made here;
 // textures belong to the renderer and are made on the main thread.
 //
+// A picture is decoded only from a regular file of a sane size, and only
+// when its PNG header gives a size the game can hold (media_file.h,
+// png_header.h); any other is left out, with the reason in its result.
+//
 // SDL_image must be started (SdlLibraries) before the first job and stay
 // started while the decoder lives.
 

@@ -18,9 +18,11 @@ constexpr int kSpeakers = 2;
 // Small enough that a tap's click follows the finger without a noticeable lag.
 constexpr int kBufferFrames = 1024;
 
-struct StreamCloser {
-    void operator()(SDL_RWops* stream) const { SDL_RWclose(stream); }
-};
+std::string Seconds(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f s", seconds);
+    return text;
+}
 
 std::string SdlError() {
     std::string error = Mix_GetError();
@@ -189,19 +191,41 @@ Mix_Chunk* SdlMixer::ChunkFor(const AudioClip& clip) {
         SaidUnplayable(clip, "names no sound file");
     } else {
         ++decoded_count_;
-        // What Mix_LoadWAV does, in two steps so that a missing file is
-        // reported as such rather than as a null stream. The stream stays
-        // ours: SDL leaves it open on some decoding errors.
-        std::unique_ptr<SDL_RWops, StreamCloser> stream(SDL_RWFromFile(clip.file.c_str(), "rb"));
-        if (stream) chunk.reset(Mix_LoadWAV_RW(stream.get(), 0));
-        if (!chunk) {
-            SaidUnplayable(clip, "cannot be played from file '" + clip.file + "' (" + SdlError() + ")");
-        } else if (const double seconds = ChunkSeconds(*chunk); CutShort(seconds, clip.duration_seconds)) {
-            SaidCutShort(clip, seconds);
-            chunk.reset();
-        }
+        chunk = Decode(clip);
     }
     return chunks_.emplace(clip.file, std::move(chunk)).first->second.get();
+}
+
+SdlMixer::ChunkPtr SdlMixer::Decode(const AudioClip& clip) {
+    std::string why;
+    const std::optional<MediaBytes> file = ReadMediaFile(clip.file, kMostEffectFileBytes, why);
+    if (file) {
+        if (const std::optional<SoundLength> length = ReadSoundLength(*file, why)) why = TooLongToDecode(*length);
+    }
+    if (!why.empty()) {
+        SaidUnplayable(clip, "cannot be played from file '" + clip.file + "' (" + why + ")");
+        return nullptr;
+    }
+    // The stream stays ours: SDL leaves it open on some decoding errors.
+    const SdlStreamPtr stream(SDL_RWFromConstMem(file->data(), static_cast<int>(file->size())));
+    ChunkPtr chunk(stream ? Mix_LoadWAV_RW(stream.get(), 0) : nullptr);
+    if (!chunk) {
+        SaidUnplayable(clip, "cannot be played from file '" + clip.file + "' (" + SdlError() + ")");
+    } else if (const double decoded = ChunkSeconds(*chunk); CutShort(decoded, clip.duration_seconds)) {
+        SaidCutShort(clip, decoded);
+        chunk.reset();
+    }
+    return chunk;
+}
+
+std::string SdlMixer::TooLongToDecode(const SoundLength& length) {
+    if (length.seconds > kLongestDecodedSeconds)
+        return "it lasts " + Seconds(length.seconds) + ", longer than the " + Seconds(kLongestDecodedSeconds) +
+               " a short clip may last";
+    if (length.most_seconds > kMostDecodedSeconds)
+        return "its packets could make " + Seconds(length.most_seconds) + " of sound, longer than the " +
+               Seconds(kMostDecodedSeconds) + " a short clip may make";
+    return {};
 }
 
 Mix_Music* SdlMixer::StreamFor(const AudioClip& clip) {
@@ -211,15 +235,18 @@ Mix_Music* SdlMixer::StreamFor(const AudioClip& clip) {
     Mix_HaltMusic();
     streaming_channel_.reset();
     stream_.reset();
+    stream_source_.reset();
     stream_file_.clear();
     failed_streams_.insert(clip.file);  // until it is found to play
     if (clip.file.empty()) {
         SaidUnplayable(clip, "names no sound file");
         return nullptr;
     }
-    MusicPtr music(Mix_LoadMUS(clip.file.c_str()));
+    std::string why;
+    SdlStreamPtr source = OpenMediaStream(clip.file, kMostMusicFileBytes, why);
+    MusicPtr music(source ? Mix_LoadMUS_RW(source.get(), 0) : nullptr);
     if (!music) {
-        SaidUnplayable(clip, "cannot be played from file '" + clip.file + "' (" + SdlError() + ")");
+        SaidUnplayable(clip, "cannot be played from file '" + clip.file + "' (" + (source ? SdlError() : why) + ")");
         return nullptr;
     }
     const double seconds = Mix_MusicDuration(music.get());
@@ -228,6 +255,7 @@ Mix_Music* SdlMixer::StreamFor(const AudioClip& clip) {
         return nullptr;
     }
     failed_streams_.erase(clip.file);
+    stream_source_ = std::move(source);
     stream_ = std::move(music);
     stream_file_ = clip.file;
     return stream_.get();

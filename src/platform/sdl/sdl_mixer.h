@@ -7,6 +7,14 @@
 // whole decoded sound nor the frame that would decode it. A file that
 // cannot be decoded, or decodes to much less than its clip's length (cut
 // short), is reported once and stays silent.
+//
+// Files are opened only when they are regular files of a sane size
+// (media_file.h). A short clip's file is read whole, and its length read
+// from its headers (sound_length.h), before it is decoded: decoded in the
+// frame that first plays it, an hour of silence in a click's place would
+// freeze the game for seconds and take a gigabyte. A file longer than a
+// short clip may be is refused unheard, not streamed, which would stop the
+// music.
 
 #include <cstddef>
 #include <functional>
@@ -19,6 +27,8 @@
 
 #include "platform/app/log.h"
 #include "platform/audio/mixer.h"
+#include "platform/sdl/media_file.h"
+#include "platform/sdl/sound_length.h"
 
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
@@ -30,6 +40,11 @@ public:
     // Clips at least this long are streamed. SDL_mixer streams one sound
     // at a time: a second long clip takes over from the first.
     static constexpr double kStreamedFromSeconds = 10.0;
+    // A short clip's file is decoded whole only when it says it lasts no
+    // longer than this, and its packets could not make more than eight
+    // times as much (all in short blocks) whatever it says.
+    static constexpr double kLongestDecodedSeconds = kStreamedFromSeconds;
+    static constexpr double kMostDecodedSeconds = 8 * kLongestDecodedSeconds;
 
     // Opens the sound device; null when there is none, with `problem`
     // saying why. Only one SdlMixer may hold the device at a time.
@@ -77,6 +92,10 @@ private:
     // The decoded sound of the clip's file, or null (said once per file)
     // when it cannot be read.
     Mix_Chunk* ChunkFor(const AudioClip& clip);
+    // The file read and checked, then decoded; null after saying why not.
+    ChunkPtr Decode(const AudioClip& clip);
+    // Why a short clip's file is too long to decode whole; empty when it is not.
+    static std::string TooLongToDecode(const SoundLength& length);
     // The open stream of the clip's file, or null (said once per file).
     Mix_Music* StreamFor(const AudioClip& clip);
     void PlayStreamed(Channel channel, const AudioClip& clip, float volume, bool loop);
@@ -97,6 +116,8 @@ private:
     // tried (and logged) again.
     std::map<std::string, ChunkPtr, std::less<>> chunks_;
     std::size_t decoded_count_ = 0;
+    // The file the stream reads as it plays, closed after the stream.
+    SdlStreamPtr stream_source_;
     MusicPtr stream_;
     std::string stream_file_;
     std::optional<Channel> streaming_channel_;

@@ -4,6 +4,7 @@
 
 #include "platform/app/log_text.h"
 #include "platform/scene/label_limits.h"
+#include "platform/sdl/media_file.h"
 
 namespace meadow {
 namespace {
@@ -57,11 +58,12 @@ TTF_Font* TextCache::FontOfSize(int pixel_size) {
         it->second.last_used = frame_;
         return it->second.font.get();
     }
-    FontPtr font(TTF_OpenFont(font_file_.string().c_str(), pixel_size));
+    std::string why;
+    FontPtr font = OpenFontFile(font_file_, pixel_size, why);
     if (!font) {
         // One broken font file would otherwise fail again at every size.
         font_failed_ = true;
-        log_.Error("font \"" + font_file_.string() + "\" could not be opened (" + TTF_GetError() +
+        log_.Error("font \"" + font_file_.string() + "\" could not be opened (" + why +
                    "); text is not drawn");
         return nullptr;
     }

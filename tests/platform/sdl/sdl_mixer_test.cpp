@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "platform/audio/recording_mixer.h"
+#include "support/ogg_pages.h"
 
 namespace meadow {
 namespace {
@@ -111,6 +113,13 @@ protected:
         WriteTruncatedOgg(folder_ / "truncated-song.ogg");
         // A whole header, and no sound after it.
         WriteToneWav(folder_ / "empty.wav", 0.0);
+        // An hour by its last page; half a second by its last page, but with
+        // packets enough for 93 seconds.
+        testing::WriteFileBytes(folder_ / "hour.ogg", testing::VorbisFile(22050, 3600 * 22050, 20));
+        testing::WriteFileBytes(folder_ / "lying.ogg", testing::VorbisFile(22050, 11025, 2000));
+        // Pipes nobody writes to: opening one would wait for ever.
+        ASSERT_EQ(::mkfifo((folder_ / "fifo.ogg").c_str(), 0600), 0);
+        ASSERT_EQ(::mkfifo((folder_ / "fifo-song.ogg").c_str(), 0600), 0);
     }
     static void TearDownTestSuite() { fs::remove_all(folder_); }
 
@@ -199,7 +208,7 @@ TEST_F(SdlMixerTest, UnplayableFileIsLoggedOnceAndSilencesTheChannel) {
         double seconds;  // the clip's length, as the catalogue says
     };
     for (Case c : {Case{"missing.wav", 1}, Case{"broken.wav", 1}, Case{"truncated.ogg", 1}, Case{"empty.wav", 1},
-                   Case{"truncated-song.ogg", 20}}) {
+                   Case{"truncated-song.ogg", 20}, Case{"fifo.ogg", 1}, Case{"fifo-song.ogg", 20}}) {
         const char* file = c.file;
         Mixer::Channel channel = mixer->OpenChannel();
         mixer->NameChannel(channel, "ObjectAudio");
@@ -210,6 +219,26 @@ TEST_F(SdlMixerTest, UnplayableFileIsLoggedOnceAndSilencesTheChannel) {
         EXPECT_FALSE(mixer->IsPlaying(channel)) << file;
         ASSERT_EQ(LinesWith(captured, file), 1u) << file;
         EXPECT_EQ(LinesWith(captured, "clip 'apple'"), captured.lines().size()) << file;
+    }
+}
+
+// Decoded whole in the frame that first plays it, a clip far longer than
+// its catalogue says would freeze the game; it is refused unheard instead.
+TEST_F(SdlMixerTest, FileTooLongForAShortClipIsRefusedByItsHeaders) {
+    struct Case {
+        const char* file;
+        const char* why;
+    };
+    for (Case c : {Case{"song.wav", "it lasts 12.0 s, longer than the 10.0 s"},
+                   Case{"hour.ogg", "it lasts 3600.0 s, longer than the 10.0 s"},
+                   Case{"lying.ogg", "its packets could make 92.9 s of sound, longer than the 80.0 s"}}) {
+        Mixer::Channel channel = mixer->OpenChannel();
+        mixer->Play(channel, tune, 1.0f, true);
+        for (int i = 0; i < 2; ++i) mixer->Play(channel, MakeClip("click", File(c.file), 0.5), 1.0f, false);
+
+        EXPECT_FALSE(mixer->IsPlaying(channel)) << c.file;
+        EXPECT_EQ(LinesWith(captured, c.file), 1u) << c.file;
+        EXPECT_EQ(LinesWith(captured, c.why), 1u) << c.file;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -276,6 +277,23 @@ INSTANTIATE_TEST_SUITE_P(
                                      std::ifstream in(good_png, std::ios::binary);
                                      const std::string png((std::istreambuf_iterator<char>(in)), {});
                                      std::ofstream(file, std::ios::binary) << png.substr(0, png.size() / 2);
+                                 }},
+                      // Opening a pipe nobody writes to would wait for ever.
+                      BrokenFile{"fifo", [](const fs::path& file, const fs::path&) {
+                                     ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+                                 }},
+                      // A picture SDL_image reads, though not one of the game's PNGs.
+                      BrokenFile{"bitmap", [](const fs::path& file, const fs::path& good_png) {
+                                     const SurfacePtr picture(IMG_Load(good_png.c_str()));
+                                     ASSERT_EQ(SDL_SaveBMP(picture.get(), file.c_str()), 0) << SDL_GetError();
+                                 }},
+                      // One pixel more than a side may have; the pixels-in-all
+                      // bound is read from headers alone (png_header_test).
+                      BrokenFile{"too_wide", [](const fs::path& file, const fs::path&) {
+                                     const SurfacePtr row(
+                                         SDL_CreateRGBSurfaceWithFormat(0, 8193, 1, 32, SDL_PIXELFORMAT_RGBA32));
+                                     SDL_FillRect(row.get(), nullptr, SDL_MapRGBA(row->format, 255, 0, 0, 255));
+                                     ASSERT_EQ(IMG_SavePNG(row.get(), file.c_str()), 0) << IMG_GetError();
                                  }}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -406,9 +424,11 @@ TEST_F(SdlRendererTest, LabelAndFontSizeNotDrawnFor120FramesAreDropped) {
     EXPECT_EQ(renderer().cached_font_count(), 0u);
 }
 
-TEST_F(SdlRendererTest, BrokenFontIsReportedOnceAndTextSkipped) {
+class SdlRendererBrokenFontTest : public SdlRendererTest, public ::testing::WithParamInterface<BrokenFile> {};
+
+TEST_P(SdlRendererBrokenFontTest, IsReportedOnceAndTextSkipped) {
     const fs::path broken = folder_ / "broken.ttf";
-    std::ofstream(broken) << "not a font";
+    GetParam().write(broken, GameFont());
     std::string error;
     auto target = SdlShotTarget::Create(kWidth, kHeight, broken, captured_.log(), error);
     ASSERT_TRUE(target) << error;
@@ -427,6 +447,17 @@ TEST_F(SdlRendererTest, BrokenFontIsReportedOnceAndTextSkipped) {
     target_ = std::move(target);
     EXPECT_TRUE(Near(PixelAt(150, 200), Background()));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SdlRendererBrokenFontTest,
+    ::testing::Values(BrokenFile{"not_a_font", [](const fs::path& file, const fs::path&) {
+                                     std::ofstream(file) << "not a font";
+                                 }},
+                      // Opening a pipe nobody writes to would wait for ever.
+                      BrokenFile{"fifo", [](const fs::path& file, const fs::path&) {
+                                     ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+                                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct Filling {
     const char* name;
