@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <string_view>
 #include <vector>
+
+#include "platform/app/media_file.h"
+#include "platform/loader/png_header.h"
 
 namespace meadow {
 namespace {
@@ -60,6 +62,8 @@ std::string Check(const std::vector<unsigned char>& bytes) {
         !std::equal(kSignature.begin(), kSignature.end(), bytes.begin(),
                     [](char expected, unsigned char byte) { return static_cast<unsigned char>(expected) == byte; }))
         return "is not a PNG picture";
+    // Too large to decode is as bad as damaged: the window would never show it.
+    if (std::string problem = PngHeaderProblem(bytes); !problem.empty()) return "is " + problem;
     bool header_seen = false, palette_seen = false, data_seen = false, palette_needed = false;
     for (std::size_t at = kSignature.size();;) {
         // A chunk: its length, its type, its data, its check sum.
@@ -92,21 +96,14 @@ std::string Check(const std::vector<unsigned char>& bytes) {
 }  // namespace
 
 bool IsWholePictureFile(const std::string& file, std::string& why) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        why = "cannot be opened";
+    // Never a plain open: a pipe in a card's place would hold the deal for ever.
+    std::string unread;
+    const std::optional<MediaBytes> bytes = ReadMediaFile(file, kMostPictureFileBytes, unread);
+    if (!bytes) {
+        why = "cannot be read (" + unread + ")";
         return false;
     }
-    std::vector<unsigned char> bytes;
-    std::array<char, 64 * 1024> block;
-    while (in.read(block.data(), block.size()) || in.gcount() > 0) {
-        bytes.insert(bytes.end(), block.begin(), block.begin() + in.gcount());
-        if (bytes.size() > kMaxPictureFileBytes) {
-            why = "is larger than a picture may be (64 MiB)";
-            return false;
-        }
-    }
-    why = Check(bytes);
+    why = Check(*bytes);
     return why.empty();
 }
 

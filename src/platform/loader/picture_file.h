@@ -5,18 +5,14 @@
 // at all would decode to nothing in the window. The file's structure is
 // checked (the signature, a sound header, every chunk whole and, for those
 // a decoder cannot do without, its check sum right, picture data, the end
-// marker); the pixels themselves are not unpacked. A flaw a decoder may
-// pass over, such as a missing end marker, is refused all the same: a card
-// is better dealt another picture than a doubtful one.
+// marker, a size the window can decode); the pixels themselves are not
+// unpacked. A flaw a decoder may pass over, such as a missing end marker, is
+// refused all the same: a card is better dealt another picture than a
+// doubtful one.
 
-#include <cstdint>
 #include <string>
 
 namespace meadow {
-
-// Larger than any card picture can sensibly be; a larger file is refused
-// rather than read.
-inline constexpr std::uintmax_t kMaxPictureFileBytes = 64 * 1024 * 1024;
 
 // True when `file` holds a whole PNG picture; otherwise `why` says what is
 // wrong, as the end of a sentence naming the file ("is cut short").

@@ -8,9 +8,9 @@
 #include <optional>
 #include <utility>
 
-#include "platform/sdl/media_file.h"
+#include "platform/app/media_file.h"
 #include "platform/sdl/picture_scaling.h"
-#include "platform/sdl/png_header.h"
+#include "platform/loader/png_header.h"
 
 namespace meadow {
 

@@ -27,7 +27,7 @@
 
 #include "platform/app/log.h"
 #include "platform/audio/mixer.h"
-#include "platform/sdl/media_file.h"
+#include "platform/sdl/media_stream.h"
 #include "platform/sdl/sound_length.h"
 
 struct Mix_Chunk;

@@ -4,7 +4,7 @@
 
 #include "platform/app/log_text.h"
 #include "platform/scene/label_limits.h"
-#include "platform/sdl/media_file.h"
+#include "platform/sdl/media_stream.h"
 
 namespace meadow {
 namespace {

@@ -13,16 +13,13 @@
 #include "platform/host/already_open_screen.h"
 #include "platform/host/host_start.h"
 #include "platform/scene/controller_registry.h"
+#include "support/file_bytes.h"
 
 namespace meadow {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing::ReadBytes;
 
 TEST(AlreadyOpenTest, TheSecondStoreOnAFolderInUseKeepsNothingAndLeavesTheFileAlone) {
     std::string pattern = (fs::temp_directory_path() / "meadow-host-XXXXXX").string();

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,18 +15,13 @@
 
 #include "platform/app/log.h"
 #include "platform/sdl/sdl_libraries.h"
+#include "support/file_bytes.h"
 
 namespace meadow {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Bytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void Write(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
 
 struct DamageCase {
     const char* what;
@@ -55,7 +51,7 @@ TEST(PictureFileTest, RefusesEveryFileTheDecoderCannotShow) {
         }
     const fs::path whole_file = folder / "whole.png";
     ASSERT_EQ(IMG_SavePNG(surface.get(), whole_file.string().c_str()), 0) << IMG_GetError();
-    const std::string whole = Bytes(whole_file);
+    const std::string whole = testing::ReadBytes(whole_file);
     ASSERT_GT(whole.size(), 100u);
 
     const DamageCase cases[] = {
@@ -76,7 +72,7 @@ TEST(PictureFileTest, RefusesEveryFileTheDecoderCannotShow) {
     for (const DamageCase& c : cases) {
         SCOPED_TRACE(c.what);
         const fs::path file = folder / "damaged.png";
-        Write(file, c.damage(whole));
+        testing::WriteBytes(file, c.damage(whole));
         SurfacePtr decoded(IMG_Load(file.string().c_str()));
         EXPECT_EQ(decoded != nullptr, c.decodes) << "the decoder";
         std::string why;
@@ -85,7 +81,12 @@ TEST(PictureFileTest, RefusesEveryFileTheDecoderCannotShow) {
     }
     std::string why;
     EXPECT_FALSE(IsWholePictureFile((folder / "missing.png").string(), why));
-    EXPECT_EQ(why, "cannot be opened");
+    EXPECT_EQ(why, "cannot be read (No such file or directory)");
+    // A pipe in a card's place is refused at once, never waited on.
+    const fs::path pipe = folder / "pipe.png";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_FALSE(IsWholePictureFile(pipe.string(), why));
+    EXPECT_EQ(why, "cannot be read (a pipe, not a regular file)");
 
     std::error_code ignored;
     fs::remove_all(folder, ignored);

@@ -1,4 +1,4 @@
-#include "platform/sdl/media_file.h"
+#include "platform/sdl/media_stream.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

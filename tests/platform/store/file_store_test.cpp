@@ -1,4 +1,5 @@
 #include "platform/store/file_store.h"
+#include "support/file_bytes.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -19,15 +20,8 @@ namespace meadow {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using testing::ReadBytes;
+using testing::WriteBytes;
 
 // Bytes a crashed disk might leave behind: NULs, high bytes, stray newlines.
 std::string BinaryGarbage(unsigned char salt) {

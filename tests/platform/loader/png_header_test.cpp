@@ -1,4 +1,4 @@
-#include "platform/sdl/png_header.h"
+#include "platform/loader/png_header.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,5 @@
-#include "platform/sdl/media_file.h"
+#include "platform/app/media_file.h"
 
-#include <SDL_ttf.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -129,7 +128,7 @@ std::optional<MediaBytes> ReadMediaFile(const std::filesystem::path& file, std::
     }
 }
 
-SdlStreamPtr OpenMediaStream(const std::filesystem::path& file, std::size_t most_bytes, std::string& why) {
+std::FILE* OpenMediaFileStream(const std::filesystem::path& file, std::size_t most_bytes, std::string& why) {
     std::size_t size = 0;
     Descriptor opened = OpenRegularFile(file, most_bytes, size, why);
     if (!opened) return nullptr;
@@ -139,21 +138,7 @@ SdlStreamPtr OpenMediaStream(const std::filesystem::path& file, std::size_t most
         return nullptr;
     }
     opened.release();  // the stream closes it now
-    SdlStreamPtr sdl_stream(SDL_RWFromFP(stream, SDL_TRUE));
-    if (!sdl_stream) {
-        why = SDL_GetError();
-        std::fclose(stream);
-    }
-    return sdl_stream;
-}
-
-FontPtr OpenFontFile(const std::filesystem::path& file, int pixel_size, std::string& why) {
-    SdlStreamPtr stream = OpenMediaStream(file, kMostFontFileBytes, why);
-    if (!stream) return nullptr;
-    // The font keeps the stream, and closes it when it is closed or fails.
-    FontPtr font(TTF_OpenFontRW(stream.release(), 1, pixel_size));
-    if (!font) why = TTF_GetError();
-    return font;
+    return stream;
 }
 
 }  // namespace meadow

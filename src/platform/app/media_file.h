@@ -6,16 +6,13 @@
 // is checked again on the descriptor that was opened, so nothing can be
 // swapped in between the check and the reading.
 
-#include <SDL.h>
-
 #include <cstddef>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "platform/sdl/sdl_libraries.h"
 
 namespace meadow {
 
@@ -34,16 +31,9 @@ using MediaBytes = std::vector<unsigned char>;
 // The whole file, or nothing, with `why` saying what is wrong with it.
 std::optional<MediaBytes> ReadMediaFile(const std::filesystem::path& file, std::size_t most_bytes, std::string& why);
 
-struct SdlStreamCloser {
-    void operator()(SDL_RWops* stream) const { SDL_RWclose(stream); }
-};
-using SdlStreamPtr = std::unique_ptr<SDL_RWops, SdlStreamCloser>;
-
-// The file as a stream for what SDL reads a little at a time (the music as
-// it plays, the font as it draws), or null, with `why` saying why.
-SdlStreamPtr OpenMediaStream(const std::filesystem::path& file, std::size_t most_bytes, std::string& why);
-
-// The font at `pixel_size`, or null, with `why` saying why.
-FontPtr OpenFontFile(const std::filesystem::path& file, int pixel_size, std::string& why);
+// The file opened for reading a little at a time (the music as it plays,
+// the font as it draws), or null, with `why` saying why. The caller closes
+// it.
+std::FILE* OpenMediaFileStream(const std::filesystem::path& file, std::size_t most_bytes, std::string& why);
 
 }  // namespace meadow
