@@ -102,7 +102,7 @@ def top_bar():
             "position": list(HOME_AT),
             "scale": [HOME_SCALE, HOME_SCALE, 1],
             "image": {"picture": "ui/btn_home"},
-            "button": {"command": "MenuController.LoadOMenu"},
+            "button": {"command": "MenuController.LoadOMenu", "read_last": True},
         },
         {
             "name": "LevelBadge",
