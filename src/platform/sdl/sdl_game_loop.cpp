@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -27,6 +28,8 @@
 #include "platform/sdl/sdl_mixer.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/sdl/window_memory.h"
+#include "platform/sdl/window_place.h"
 
 namespace meadow {
 namespace {
@@ -77,6 +80,23 @@ ProgressStore OpenStore(const LaunchOptions& options, Log& log) {
         folder = pref.get();
     }
     return OpenProgressStore(folder, log);
+}
+
+// window.txt, beside the progress: in the folder the command line names,
+// else in the user's data folder; none when there is no such folder.
+std::optional<std::filesystem::path> WindowMemoryFile(const LaunchOptions& options) {
+    if (!options.data_dir.empty()) return options.data_dir / kWindowMemoryFile;
+    struct SdlFreeText {
+        void operator()(char* text) const { SDL_free(text); }
+    };
+    const std::unique_ptr<char, SdlFreeText> pref(SDL_GetPrefPath("MemoryMeadow", "memory-meadow"));
+    if (!pref) return std::nullopt;
+    return std::filesystem::path(pref.get()) / kWindowMemoryFile;
+}
+
+std::string Described(const WindowRect& window) {
+    return std::to_string(window.width) + "x" + std::to_string(window.height) + " at " + std::to_string(window.x) +
+           "," + std::to_string(window.y);
 }
 
 // Hears that the system sends the game to the background or ends it the
@@ -148,6 +168,10 @@ private:
     // the game is told to end.
     bool GatherEvents(FrameWait wait);
     bool Handle(const SDL_Event& event);
+    // The window's size and place: --window, else the saved one while it
+    // still fits, else worked out from the screen.
+    WindowRect ChooseWindow();
+    void ToggleFullscreen();
     void SyncViewport();
     void RestAfterFrame(FramePacer& pacer);
     int Finish();
@@ -165,6 +189,7 @@ private:
     std::unique_ptr<LifecycleWatch> watch_;
     Subscription scene_loaded_;
     std::unique_ptr<FrameStatsFile> frame_stats_;
+    std::optional<std::filesystem::path> window_memory_;
 
     WallClock clock_;
     std::vector<ScreenPoint> taps_;
@@ -180,7 +205,8 @@ bool WindowedGame::Start() {
         return false;
     }
     if (!options_.frame_stats.empty()) frame_stats_ = FrameStatsFile::Open(options_.frame_stats, log_);
-    window_ = SdlWindow::Open({kWindowTitle, options_.window_width, options_.window_height, options_.fullscreen}, log_);
+    window_memory_ = WindowMemoryFile(options_);
+    window_ = SdlWindow::Open({kWindowTitle, ChooseWindow(), options_.fullscreen}, log_);
     if (!window_) return false;
 
     const GamePaths paths = ResolveGamePaths(options_, ExecutableFolder(nullptr));
@@ -250,6 +276,25 @@ int WindowedGame::Run() {
     return Finish();
 }
 
+WindowRect WindowedGame::ChooseWindow() {
+    const std::vector<WindowRect> displays = SdlWindow::UsableDisplays();
+    if (options_.window_size_given) return CentredWindow(displays, options_.window_width, options_.window_height);
+    const std::optional<WindowRect> saved = window_memory_ ? ReadWindowMemory(*window_memory_, log_) : std::nullopt;
+    const WindowRect chosen = ChooseWindowPlace(displays, saved);
+    if (saved && chosen != *saved)
+        log_.Info("the saved window (" + Described(*saved) + ") is not wholly on the screen now; opening it " +
+                  Described(chosen));
+    return chosen;
+}
+
+void WindowedGame::ToggleFullscreen() {
+    window_->SetFullscreen(!window_->fullscreen(), log_);
+    // The drawing surface changes with the mode, whether or not the system
+    // sends word of it; the next frame is drawn whole at the new size.
+    SyncViewport();
+    redraw_ = true;
+}
+
 bool WindowedGame::GatherEvents(FrameWait wait) {
     SDL_Event event;
     int got = 0;
@@ -280,6 +325,10 @@ bool WindowedGame::Handle(const SDL_Event& event) {
         return true;
     }
     if (event.type == SDL_KEYDOWN) {
+        if (event.key.keysym.sym == SDLK_F11) {
+            if (!event.key.repeat) ToggleFullscreen();
+            return true;
+        }
         if (const auto key = KeyFromEvent(event)) keys_.push_back(*key);
         return true;
     }
@@ -288,7 +337,13 @@ bool WindowedGame::Handle(const SDL_Event& event) {
             return false;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
+                case SDL_WINDOWEVENT_MOVED:
+                    window_->NoteWindowedPlace();
+                    break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    window_->NoteWindowedPlace();
+                    redraw_ = true;
+                    break;
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_RESTORED:
@@ -333,6 +388,7 @@ void WindowedGame::RestAfterFrame(FramePacer& pacer) {
 int WindowedGame::Finish() {
     watch_.reset();
     engine_->Shutdown();
+    if (window_memory_) WriteWindowMemory(*window_memory_, window_->windowed_place(), log_);
     // The game saved what it keeps on the quit notice; the store says
     // whether that reached the disk.
     if (!store_.store->HasUnsavedChanges())
