@@ -48,27 +48,27 @@ bool IsArrow(Key key) { return key == Key::Left || key == Key::Right || key == K
 void SortIntoReadingOrder(std::vector<Stop>& stops) {
     const auto tools = std::stable_partition(stops.begin(), stops.end(),
                                              [](const Stop& s) { return !s.place.read_last; });
-    const auto sort_part = [](std::vector<Stop>::iterator first, std::vector<Stop>::iterator last) {
-        std::vector<Stop> part(first, last);
-        std::stable_sort(part.begin(), part.end(),
+    const auto sort_group = [](std::vector<Stop>::iterator first, std::vector<Stop>::iterator last) {
+        std::vector<Stop> group(first, last);
+        std::stable_sort(group.begin(), group.end(),
                          [](const Stop& a, const Stop& b) { return a.place.centre.y < b.place.centre.y; });
-        std::vector<int> row(part.size(), 0);
-        for (std::size_t i = 1; i < part.size(); ++i) {
-            const Place& above = part[i - 1].place;
-            const Place& here = part[i].place;
+        std::vector<int> row(group.size(), 0);
+        for (std::size_t i = 1; i < group.size(); ++i) {
+            const Place& above = group[i - 1].place;
+            const Place& here = group[i].place;
             const bool same_row = here.centre.y - above.centre.y < 0.5f * std::min(here.height, above.height);
             row[i] = row[i - 1] + (same_row ? 0 : 1);
         }
-        std::vector<std::size_t> order(part.size());
+        std::vector<std::size_t> order(group.size());
         for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
         std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
             if (row[a] != row[b]) return row[a] < row[b];
-            return part[a].place.centre.x < part[b].place.centre.x;
+            return group[a].place.centre.x < group[b].place.centre.x;
         });
-        for (std::size_t i : order) *first++ = part[i];
+        for (std::size_t i : order) *first++ = group[i];
     };
-    sort_part(stops.begin(), tools);
-    sort_part(tools, stops.end());
+    sort_group(stops.begin(), tools);
+    sort_group(tools, stops.end());
 }
 
 // Every button a finger could press now, in reading order.
