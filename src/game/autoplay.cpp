@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "game/bonus_autoplay.h"
+#include "navigation/home_button.h"
 #include "platform/engine/engine.h"
 
 namespace meadow {
@@ -183,6 +184,10 @@ SceneObject* Autoplay::PickAny(const std::vector<SceneObject*>& objects) {
 }
 
 int Autoplay::Appeal(const SceneObject& object) const {
+    // A home that asks, swollen and beating, draws a child's eye more than
+    // anything else on the board.
+    if (const HomeButton* home = object.FindController<HomeButton>(); home && home->asking())
+        return kWayOutOdds * kCuriosity * kCuriosity;
     if (IsWayOut(object)) return 1;
     return tried_.contains(object.name()) ? kWayOutOdds : kWayOutOdds * kCuriosity;
 }

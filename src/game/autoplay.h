@@ -19,7 +19,9 @@
 //    (a board's home, the egg's back, quit) come up a quarter as often as
 //    any other button, so it gets deep into the boards and opens eggs as
 //    well as leaving them; with nothing but a way out on the screen it
-//    mostly waits. Like a child it is curious: a button it has never
+//    mostly waits. A board's home that asks for its second press draws it
+//    more than anything else there, so it still leaves the boards now and
+//    then. Like a child it is curious: a button it has never
 //    pressed comes up more often than one it knows. It looks a little
 //    longer at a new screen, and now and then presses again at once.
 // Both tap only what a child could press (Engine::PressableObjects): active,

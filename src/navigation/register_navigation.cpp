@@ -1,5 +1,6 @@
 #include "navigation/register_navigation.h"
 
+#include "navigation/home_button.h"
 #include "navigation/menu_controller.h"
 #include "navigation/parental_gate.h"
 #include "platform/scene/controller_registry.h"
@@ -20,6 +21,11 @@ void RegisterNavigation(ControllerRegistry& registry) {
         t.Command("DisableRateus", &MenuController::DisableRateus);
         t.Command("ReviewApp", &MenuController::ReviewApp);
         t.Command("CloseApp", &MenuController::CloseApp);
+    });
+    registry.Register<HomeButton>("HomeButton", [](ControllerType::Builder<HomeButton>& t) {
+        t.Field("Badge", &HomeButton::Badge);
+        t.Field("Menu", &HomeButton::Menu);
+        t.Command("Press", &HomeButton::Press);
     });
     registry.Register<ParentalGate>("ParentalGate", [](ControllerType::Builder<ParentalGate>& t) {
         t.Field("Question", &ParentalGate::Question);

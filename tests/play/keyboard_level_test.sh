@@ -22,10 +22,10 @@ fail() {
 "$BIN" "${BOARD[@]}" --data-dir "$WORK/look" --run 2.5 --dump-state "$WORK/preview.json@2" \
     >"$WORK/look.log" 2>&1 || { cat "$WORK/look.log" >&2; fail "the look at the preview did not run"; }
 
-# Works out the keys as the game's focus moves: reading order by rows (centres
-# closer than half the smaller height share a row), then left to right; a key
-# after the focused card was turned only brings the focus to the nearest card
-# left (ties to the first in reading order).
+# Works out the keys as the game's focus moves: reading order is row by row,
+# left to right, with home, the screen's tool, after the cards. A turned card
+# keeps its place in that order, so the next Tab goes to the next card still
+# face down after it (or home, or round to the first).
 python3 - "$WORK/preview.json" >"$WORK/route.txt" <<'PY'
 import json, math, sys
 
@@ -34,25 +34,8 @@ cards = {n: b for n, b in buttons.items() if n.startswith("Card")}
 if len(cards) != 6 or "Btn_Start" not in buttons or "Btn_Home" not in buttons:
     sys.exit("the preview does not show six cards, Btn_Start and Btn_Home: %s" % sorted(buttons))
 
-def reading_order(names):
-    placed = sorted(names, key=lambda n: buttons[n]["y"])
-    rows, row = [], 0
-    for i, n in enumerate(placed):
-        if i:
-            above = buttons[placed[i - 1]]
-            here = buttons[n]
-            if not here["y"] - above["y"] < 0.5 * min(here["height"], above["height"]):
-                row += 1
-        rows.append(row)
-    return [n for _, _, n in sorted(zip(rows, [buttons[n]["x"] for n in placed], placed))]
-
-def nearest(place, names):
-    best, best_d = None, None
-    for n in reading_order(names):
-        d = math.hypot(buttons[n]["x"] - place[0], buttons[n]["y"] - place[1])
-        if best is None or d < best_d - 0.5:
-            best, best_d = n, d
-    return best
+# The dealt cards lie on a grid: a row shares its height exactly.
+order = sorted(cards, key=lambda n: (round(buttons[n]["y"]), buttons[n]["x"])) + ["Btn_Home"]
 
 keys, t = [], 2.5
 def press(key, wait=0.7):
@@ -60,28 +43,28 @@ def press(key, wait=0.7):
     keys.append("%s@%.2f" % (key, t))
     t += wait
 
-# The preview: the first key shows the focus on the first button (home),
-# the next moves it to start, Enter ends the preview.
-shown = ["Btn_Home", "Btn_Start"]
-if reading_order(shown) != shown:
-    sys.exit("home is not first in reading order during the preview")
-press("tab"); press("tab"); press("enter", 1.5)
+# The preview: the first Tab shows the focus on Play! (before home, which is
+# read last), Enter ends the preview.
+press("tab"); press("enter", 1.5)
 
 face_down = set(cards)
-lost_at = (buttons["Btn_Start"]["x"], buttons["Btn_Start"]["y"])
+place = -1  # Play!, in the top row, stands before every card
 pairs = sorted({n.replace("_Match", "") for n in cards})
 for pair in pairs:
     for i, target in enumerate((pair, pair + "_Match")):
-        focusable = ["Btn_Home"] + sorted(face_down)
-        focus = nearest(lost_at, focusable)
-        press("tab" if i == 0 else "shift+tab")  # only finds the focus again
-        order = reading_order(focusable)
-        steps = (order.index(target) - order.index(focus)) % len(order)
+        pressable = face_down | {"Btn_Home"}
+        steps, at = 0, place
+        while True:
+            at = (at + 1) % len(order)
+            if order[at] in pressable:
+                steps += 1
+                if order[at] == target:
+                    break
         for _ in range(steps):
             press("tab", 0.5)
         press("enter", 1.0 if i == 0 else 2.5)
         face_down.discard(target)
-        lost_at = (buttons[target]["x"], buttons[target]["y"])
+        place = order.index(target)
         print("# %s shows %s" % (target, buttons[target]["picture"]))
 
 for k in keys:

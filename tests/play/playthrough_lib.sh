@@ -13,7 +13,7 @@
 #
 # The menus are pressed at fixed moments after their entrances have settled.
 # How long the boards take depends on the deal and the autoplay's pauses, so
-# the two presses of home are placed by looking first: a run with the same
+# the two visits home are placed by looking first: a run with the same
 # seed and the same earlier taps replays the same frames, so a look-ahead run
 # shows when the child is back on a board, and the real run presses home then.
 
@@ -27,6 +27,9 @@ readonly GO_AT=3.5
 readonly FIRST_CATEGORY_AT=6.5
 # The category buttons fly in for about 2 s after the menu's fade.
 readonly CATEGORY_AFTER_HOME=4
+# Home on a board asks first; the second press, which goes, comes this long
+# after the first.
+readonly HOME_AGAIN=0.5
 # Generous bounds for a bonus visit and for one more level.
 readonly LONGEST_TO_BONUS=240
 readonly LONGEST_LEVEL=90
@@ -277,32 +280,35 @@ play_through() {
   mapfile -t dumps < <(dumps_into look1 "$DUMP_EVERY" "$((end - 1))")
   rm -rf data
   run_game look1 "${menus[@]}" --run "$end" "${dumps[@]}"
-  local home1
+  local home1 home1_again
   home1=$(timeline after-bonus look1 "$board" "$FIRST_CATEGORY_AT") ||
     fail "$difficulty, category $first: no bonus visit in $LONGEST_TO_BONUS s of play"
+  home1_again=$(python3 -c "print($home1 + $HOME_AGAIN)")
 
   # Look ahead: home, the second category, and when one more level is won.
   local second_at
-  second_at=$(python3 -c "print($home1 + $CATEGORY_AFTER_HOME)")
-  local with_second=("${menus[@]}" --tap "Btn_Home@$home1" --tap "$second@$second_at")
+  second_at=$(python3 -c "print($home1_again + $CATEGORY_AFTER_HOME)")
+  local with_second=("${menus[@]}" --tap "Btn_Home@$home1" --tap "Btn_Home@$home1_again" --tap "$second@$second_at")
   end=$(python3 -c "print(int($second_at) + $LONGEST_LEVEL)")
   mapfile -t dumps < <(dumps_into look2 "$home1" "$((end - 1))")
   rm -rf data
   run_game look2 "${with_second[@]}" --run "$end" "${dumps[@]}"
-  local home2
+  local home2 home2_again
   home2=$(timeline after-level look2 "$board" "$difficulty" "$second_at") ||
     fail "$difficulty, category $second: no level won in $LONGEST_LEVEL s"
+  home2_again=$(python3 -c "print($home2 + $HOME_AGAIN)")
 
   # The play-through itself, from a fresh data folder, looked at throughout.
-  end=$(python3 -c "print(int($home2) + 4)")
+  end=$(python3 -c "print(int($home2_again) + 4)")
   mapfile -t dumps < <(dumps_into first "$DUMP_EVERY" "$((end - 1))")
   rm -rf data
-  run_game first "${with_second[@]}" --tap "Btn_Home@$home2" --run "$end" "${dumps[@]}"
+  run_game first "${with_second[@]}" --tap "Btn_Home@$home2" --tap "Btn_Home@$home2_again" --run "$end" "${dumps[@]}"
   grep -q "no saved progress" first.log || fail "the first run did not start from a fresh data folder"
   check_log first.log
   [[ -f data/progress.txt ]] || fail "the first run saved no progress"
-  timeline check-first first "$difficulty" "$first" "$second" "$home1" "$home2" data/progress.txt ||
-    fail "the $difficulty play-through went wrong (home pressed at $home1 s and $home2 s)"
+  # Checked from the second press of each visit home, the one that goes.
+  timeline check-first first "$difficulty" "$first" "$second" "$home1_again" "$home2_again" data/progress.txt ||
+    fail "the $difficulty play-through went wrong (home pressed at $home1 and $home1_again s, $home2 and $home2_again s)"
   cp data/progress.txt saved-progress.txt
 
   # Coming back: the same data folder, the play button, the difficulty screen.

@@ -3,10 +3,12 @@
 #
 # The sourcing script sets `work` (its temporary folder) before it calls
 # these, and reads `xvfb_pid` and `display` afterwards; `game_pid` is the
-# game's process once started (empty before).
+# game's process once started (empty before). `screen_size` is the virtual
+# screen's, a tall phone-like one unless the script sets another.
 xvfb_pid=
 display=
 game_pid=
+screen_size=${screen_size:-1080x1920x24}
 
 # Waits up to $1 tenths of a second for the command after it to succeed; a
 # command that returns 2 will never succeed, and ends the wait at once.
@@ -38,21 +40,27 @@ screen_ready() {
   DISPLAY=":$display" xdotool getdisplaygeometry >/dev/null 2>&1
 }
 
-# A display number nobody holds; if another run takes it first, Xvfb fails
-# and the next number is tried. Arguments are passed on to Xvfb (as in -br,
-# a black screen where no window is).
+# True once Xvfb has said which display it took; false at once if it died.
+display_taken() {
+  [[ -s $work/xvfb.display ]] && return 0
+  kill -0 "$xvfb_pid" 2>/dev/null || return 2
+  return 1
+}
+
+# Xvfb picks a display nobody holds and says which (-displayfd): two tests
+# starting at the same moment can never share one. Arguments are passed on
+# to Xvfb (as in -br, a black screen where no window is).
 start_xvfb() {
-  local n
-  for ((n = 90; n < 190; n++)); do
-    [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-    Xvfb ":$n" -screen 0 1080x1920x24 -nolisten tcp "$@" >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    display=$n
-    if wait_for 100 screen_ready; then return 0; fi
-    kill -TERM "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-    xvfb_pid=
-  done
+  : >"$work/xvfb.display"
+  Xvfb -displayfd 3 -screen 0 "$screen_size" -nolisten tcp "$@" 3>"$work/xvfb.display" >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  if wait_for 100 display_taken; then
+    display=$(tr -dc '0-9' <"$work/xvfb.display")
+    if [[ -n $display ]] && wait_for 100 screen_ready; then return 0; fi
+  fi
+  kill -TERM "$xvfb_pid" 2>/dev/null || true
+  wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=
   return 1
 }
 

@@ -543,6 +543,8 @@ def pictures(font: Font) -> dict[str, Drawing]:
     }
     for name, (icon_name, colour, options) in buttons.items():
         drawings[f"ui/{name}"] = round_button(icon_name, colour, **options)
+    # Pulses on a board's home while it asks for a second press.
+    drawings["ui/badge_door"] = round_button("door", YELLOW, world=0.75, icon_scale=0.62)
     drawings["ui/btn_go"] = pill_button(3, 1.2, GREEN, "arrow")
     drawings["ui/btn_start"] = pill_button(3.6, 1.2, ORANGE, "play", label="Play!", font=font)
     drawings["ui/btn_yes"] = pill_button(2.2, 1.0, GREEN, "check")

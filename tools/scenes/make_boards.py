@@ -42,6 +42,8 @@ PLACEHOLDER_COVER = "covers/animal/1"
 # The top bar, on one line across the top of the design area.
 BAR_Y = 4.35
 HOME_AT, HOME_SCALE = (-3.05, BAR_Y), 0.8
+# The door badge of a home that asks, on its lower right, in home's own units.
+HOME_BADGE_AT = (0.55, -0.5)
 LEVEL_AT = (-0.6, BAR_Y)
 # The start button covers the level badge while the faces are shown: it is
 # only there before play, and the cards need every bit of the height.
@@ -102,7 +104,17 @@ def top_bar():
             "position": list(HOME_AT),
             "scale": [HOME_SCALE, HOME_SCALE, 1],
             "image": {"picture": "ui/btn_home"},
-            "button": {"command": "MenuController.LoadOMenu"},
+            # One tap only makes home ask; a second within two seconds goes.
+            "button": {"command": "HomeButton.Press", "read_last": True},
+            "controllers": [{"type": "HomeButton", "fields": {"Badge": "Home_Badge", "Menu": "Menu"}}],
+            "children": [
+                {
+                    "name": "Home_Badge",
+                    "active": False,
+                    "position": list(HOME_BADGE_AT),
+                    "image": {"picture": "ui/badge_door", "catches_taps": False},
+                }
+            ],
         },
         {
             "name": "LevelBadge",

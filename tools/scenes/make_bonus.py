@@ -148,7 +148,7 @@ def bonus_scene(places):
             "position": list(BACK_AT),
             "scale": [BACK_SCALE, BACK_SCALE, 1],
             "image": {"picture": "ui/btn_back"},
-            "button": {"command": "MenuController.LoadPreviousScene"},
+            "button": {"command": "MenuController.LoadPreviousScene", "read_last": True},
         },
         # Navigation: the back button, and the save when the game quits.
         {"name": "Menu", "controllers": [{"type": "MenuController"}]},

@@ -135,6 +135,7 @@ const std::map<std::string, Valued, std::less<>>& ValuedOptions() {
                         " is not WIDTHxHEIGHT in pixels, each from 120 to 8192 (as in 540x960)";
              o.window_width = width;
              o.window_height = height;
+             o.window_size_given = true;
              return {};
          }},
         {"--tap",
@@ -264,8 +265,9 @@ std::string LaunchHelpText() {
            "  --list-media               print the pictures and clips the game has, as JSON\n"
            "\n"
            "In a window (the default):\n"
-           "  --fullscreen               fill the screen\n"
-           "  --window WxH               window size in pixels, each 120..8192 (default 540x960)\n"
+           "  --fullscreen               fill the screen (F11 switches)\n"
+           "  --window WxH               window size in pixels, each 120..8192 (default: the\n"
+           "                             largest 9:16 that fits the screen, or the last one)\n"
            "  --frame-stats FILE         write each frame's processor and wall time to FILE\n"
            "\n"
            "Without a window, on a virtual clock:\n"

@@ -30,6 +30,7 @@ struct LaunchOptions {
     bool fullscreen = false;
     int window_width = 540;
     int window_height = 960;
+    bool window_size_given = false;  // --window: the size wins over the one worked out
     // Where each frame's processor and wall time go, for the benchmarks;
     // empty: nowhere.
     std::filesystem::path frame_stats;

@@ -6,12 +6,15 @@
 #include <utility>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/press_query.h"
 #include "platform/engine/renderer.h"
 #include "platform/scene/scene_object.h"
 
 namespace meadow {
 
 namespace {
+
+using Place = KeyboardFocus::Place;
 
 // Scores closer than this (in pixels) are a tie, settled by reading order,
 // so a symmetric board always moves the same way.
@@ -20,7 +23,12 @@ constexpr float kTie = 0.5f;
 // The buttons Escape stands for, where a screen has one.
 constexpr std::string_view kBackButtons[] = {"Btn_Home", "Btn_Back"};
 
-float Distance(ScreenPoint a, ScreenPoint b) { return std::hypot(a.x - b.x, a.y - b.y); }
+// A place the focus can rest on: a button, or (object null) the place of a
+// focus whose button no longer takes presses.
+struct Stop {
+    SceneObject* object;
+    Place place;
+};
 
 // The unit step of an arrow on the screen (y grows downwards).
 ScreenPoint Direction(Key key) {
@@ -32,128 +40,163 @@ ScreenPoint Direction(Key key) {
     }
 }
 
-}  // namespace
+bool IsArrow(Key key) { return key == Key::Left || key == Key::Right || key == Key::Up || key == Key::Down; }
 
-KeyboardFocus::KeyboardFocus(Engine& engine) : engine_(engine) {}
-
-ScreenPoint KeyboardFocus::CentreOf(const SceneObject& object) const {
-    return engine_.camera().WorldToScreen(object.world_position());
-}
-
-std::vector<SceneObject*> KeyboardFocus::Focusable() const {
-    struct Placed {
-        SceneObject* object;
-        ScreenPoint centre;
-        float height;  // in pixels
-    };
-    std::vector<Placed> placed;
-    const float pixels_per_unit = engine_.camera().pixels_per_unit();
-    // Pressed as a finger would: exactly what a tap can press.
-    for (SceneObject* o : engine_.PressableObjects()) {
-        const float height = o->image->DrawHeight() * std::fabs(o->world_transform().scale.y) * pixels_per_unit;
-        placed.push_back({o, CentreOf(*o), height});
-    }
-
-    // Rows first, top to bottom: a button belongs to the row of the one
-    // above it when their centres are less than half the smaller height apart.
-    std::stable_sort(placed.begin(), placed.end(),
-                     [](const Placed& a, const Placed& b) { return a.centre.y < b.centre.y; });
-    std::vector<int> row(placed.size(), 0);
-    for (std::size_t i = 1; i < placed.size(); ++i) {
-        const Placed& above = placed[i - 1];
-        const bool same_row = placed[i].centre.y - above.centre.y < 0.5f * std::min(placed[i].height, above.height);
-        row[i] = row[i - 1] + (same_row ? 0 : 1);
-    }
-    std::vector<std::size_t> order(placed.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        if (row[a] != row[b]) return row[a] < row[b];
-        return placed[a].centre.x < placed[b].centre.x;
-    });
-    std::vector<SceneObject*> result;
-    result.reserve(order.size());
-    for (std::size_t i : order) result.push_back(placed[i].object);
-    return result;
-}
-
-void KeyboardFocus::FocusOn(SceneObject* object) {
-    focused_ = object;
-    if (object) last_place_ = CentreOf(*object);
-}
-
-void KeyboardFocus::Clear() {
-    focused_ = ObjectRef();
-    last_place_.reset();
-}
-
-void KeyboardFocus::Handle(Key key) {
-    ring_shown_ = true;
-    const std::vector<SceneObject*> focusable = Focusable();
-
-    if (key == Key::Back) {
-        for (std::string_view name : kBackButtons)
-            for (SceneObject* object : focusable)
-                if (object->name() == name) {
-                    engine_.QueueTap(CentreOf(*object));
-                    return;
-                }
-        return;
-    }
-    if (focusable.empty()) return;
-
-    SceneObject* current = focused_.get();
-    const auto at = std::find(focusable.begin(), focusable.end(), current);
-    if (at == focusable.end()) {
-        // Nothing to move from: the first in reading order, or the nearest to
-        // where the lost focus was.
-        SceneObject* landing = focusable.front();
-        if (last_place_) {
-            float best = Distance(CentreOf(*landing), *last_place_);
-            for (SceneObject* candidate : focusable)
-                if (const float d = Distance(CentreOf(*candidate), *last_place_); d < best - kTie) {
-                    best = d;
-                    landing = candidate;
-                }
+// Rows first, top to bottom: a stop belongs to the row of the one above it
+// when their centres are less than half the smaller height apart. Then left
+// to right in each row; the screen's tools come after everything else.
+void SortIntoReadingOrder(std::vector<Stop>& stops) {
+    const auto tools = std::stable_partition(stops.begin(), stops.end(),
+                                             [](const Stop& s) { return !s.place.read_last; });
+    const auto sort_group = [](std::vector<Stop>::iterator first, std::vector<Stop>::iterator last) {
+        std::vector<Stop> group(first, last);
+        std::stable_sort(group.begin(), group.end(),
+                         [](const Stop& a, const Stop& b) { return a.place.centre.y < b.place.centre.y; });
+        std::vector<int> row(group.size(), 0);
+        for (std::size_t i = 1; i < group.size(); ++i) {
+            const Place& above = group[i - 1].place;
+            const Place& here = group[i].place;
+            const bool same_row = here.centre.y - above.centre.y < 0.5f * std::min(here.height, above.height);
+            row[i] = row[i - 1] + (same_row ? 0 : 1);
         }
-        FocusOn(landing);
-        return;
-    }
-    const std::size_t index = static_cast<std::size_t>(at - focusable.begin());
-    last_place_ = CentreOf(*current);
+        std::vector<std::size_t> order(group.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            if (row[a] != row[b]) return row[a] < row[b];
+            return group[a].place.centre.x < group[b].place.centre.x;
+        });
+        for (std::size_t i : order) *first++ = group[i];
+    };
+    sort_group(stops.begin(), tools);
+    sort_group(tools, stops.end());
+}
 
-    switch (key) {
-        case Key::Next: FocusOn(focusable[(index + 1) % focusable.size()]); return;
-        case Key::Previous: FocusOn(focusable[(index + focusable.size() - 1) % focusable.size()]); return;
-        case Key::Press: engine_.QueueTap(*last_place_); return;
-        case Key::Back: return;
-        case Key::Left:
-        case Key::Right:
-        case Key::Up:
-        case Key::Down: break;
+// Every button a finger could press now, in reading order.
+std::vector<Stop> StopsOf(const Engine& engine) {
+    const std::vector<SceneObject*> pressable = engine.PressableObjects();
+    const float pixels_per_unit = engine.camera().pixels_per_unit();
+    std::vector<Stop> stops;
+    for (SceneObject* o : pressable) {
+        // A lit highlight and the pill drawn over it take the same press:
+        // the pill alone is the stop, or one Tab would seem to do nothing.
+        const bool pressed_through_another = std::any_of(pressable.begin(), pressable.end(), [&](SceneObject* p) {
+            return p != o && PressCountsFor(*p, *o);
+        });
+        if (pressed_through_another) continue;
+        const float height = o->image->DrawHeight() * std::fabs(o->world_transform().scale.y) * pixels_per_unit;
+        stops.push_back({o, {engine.camera().WorldToScreen(o->world_position()), height, o->button->read_last}});
     }
-    // The nearest button that way. Buttons within 45 degrees of the arrow come
-    // first (Up from a row goes to the row above, not to a neighbour a
-    // little higher), and a sideways step costs more than a straight one,
-    // so the focus keeps to its row or column.
-    const ScreenPoint step = Direction(key);
-    SceneObject* best = nullptr;
+    SortIntoReadingOrder(stops);
+    return stops;
+}
+
+// The stop `step` places on from `place` in reading order (+1 the next, -1
+// the one before), wrapping round. `place` need not be one of the stops:
+// it is read into the order where it would stand.
+const Stop& Beside(const std::vector<Stop>& stops, const Place& place, int step) {
+    // Put first, so a button now standing exactly there comes next.
+    std::vector<Stop> with_place{{nullptr, place}};
+    with_place.insert(with_place.end(), stops.begin(), stops.end());
+    SortIntoReadingOrder(with_place);
+    const auto at = std::find_if(with_place.begin(), with_place.end(), [](const Stop& s) { return !s.object; });
+    const auto size = static_cast<std::ptrdiff_t>(with_place.size());
+    const std::ptrdiff_t index = ((at - with_place.begin()) + step + size) % size;
+    const SceneObject* wanted = with_place[static_cast<std::size_t>(index)].object;
+    return *std::find_if(stops.begin(), stops.end(), [&](const Stop& s) { return s.object == wanted; });
+}
+
+// The nearest button that way. Buttons within 45 degrees of the arrow come
+// first (Up from a row goes to the row above, not to a neighbour a little
+// higher), then those within about 60 degrees; one further round is not
+// that way at all. A sideways step costs more than a straight one, so the
+// focus keeps to its row or column. Nothing that way: none.
+const Stop* Towards(const std::vector<Stop>& stops, Key arrow, ScreenPoint from) {
+    const ScreenPoint step = Direction(arrow);
+    const Stop* best = nullptr;
     bool best_in_line = false;
     float best_score = 0;
-    for (SceneObject* candidate : focusable) {
-        const ScreenPoint centre = CentreOf(*candidate);
-        const float dx = centre.x - last_place_->x, dy = centre.y - last_place_->y;
+    for (const Stop& candidate : stops) {
+        const float dx = candidate.place.centre.x - from.x, dy = candidate.place.centre.y - from.y;
         const float along = dx * step.x + dy * step.y;
         if (along <= kTie) continue;
         const float across = std::fabs(dx * step.y - dy * step.x);
+        if (across > 2 * along) continue;
         const bool in_line = across <= along;
         const float score = std::hypot(dx, dy) + 2 * across;
         if (!best || (in_line && !best_in_line) || (in_line == best_in_line && score < best_score - kTie)) {
-            best = candidate;
+            best = &candidate;
             best_in_line = in_line;
             best_score = score;
         }
     }
-    if (best) FocusOn(best);
+    return best;
+}
+
+}  // namespace
+
+KeyboardFocus::KeyboardFocus(Engine& engine) : engine_(engine) {}
+
+std::vector<SceneObject*> KeyboardFocus::Focusable() const {
+    std::vector<SceneObject*> result;
+    for (const Stop& stop : StopsOf(engine_)) result.push_back(stop.object);
+    return result;
+}
+
+void KeyboardFocus::FocusOn(SceneObject* object, const Place& place) {
+    focused_ = object;
+    place_ = place;
+}
+
+void KeyboardFocus::Clear() {
+    focused_ = ObjectRef();
+    place_.reset();
+}
+
+void KeyboardFocus::Handle(Key key) {
+    ring_shown_ = true;
+    const std::vector<Stop> stops = StopsOf(engine_);
+
+    if (key == Key::Back) {
+        for (std::string_view name : kBackButtons)
+            for (const Stop& stop : stops)
+                if (stop.object->name() == name) {
+                    engine_.QueueTap(stop.place.centre);
+                    return;
+                }
+        return;
+    }
+    if (stops.empty()) return;
+
+    const auto at = std::find_if(stops.begin(), stops.end(),
+                                 [&](const Stop& s) { return focused_.Refers(s.object); });
+    const bool still_pressable = at != stops.end();
+    if (still_pressable) place_ = at->place;
+    if (!place_) {
+        // The first key on this screen: it shows where the focus starts.
+        const Stop& first = key == Key::Previous ? stops.back() : stops.front();
+        FocusOn(first.object, first.place);
+        return;
+    }
+
+    if (key == Key::Press && still_pressable) {
+        engine_.QueueTap(place_->centre);
+        return;
+    }
+    if (IsArrow(key)) {
+        if (const Stop* next = Towards(stops, key, place_->centre)) FocusOn(next->object, next->place);
+        return;
+    }
+    // Tab, Shift+Tab, and Enter on a button that takes no more presses,
+    // which goes on to the next without pressing it.
+    const int step = key == Key::Previous ? -1 : 1;
+    if (still_pressable) {
+        const auto n = static_cast<std::ptrdiff_t>(stops.size());
+        const Stop& next = stops[static_cast<std::size_t>(((at - stops.begin()) + step + n) % n)];
+        FocusOn(next.object, next.place);
+        return;
+    }
+    const Stop& next = Beside(stops, *place_, step);
+    FocusOn(next.object, next.place);
 }
 
 void KeyboardFocus::DrawRing(Renderer& renderer) const {

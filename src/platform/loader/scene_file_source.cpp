@@ -315,9 +315,10 @@ private:
     }
 
     void ReadButton(const Json& json, SceneObject& object) {
-        CheckKeys(json, {"enabled", "command", "argument", "on"}, "button");
+        CheckKeys(json, {"enabled", "command", "argument", "on", "read_last"}, "button");
         Button button;
         if (const Json* v = FindKey(json, "enabled")) button.enabled = ReadBool(*v, "button.enabled");
+        if (const Json* v = FindKey(json, "read_last")) button.read_last = ReadBool(*v, "button.read_last");
         PendingButton pending{&object, {}, {}, {}, {}, {}};
         if (const Json* v = FindKey(json, "argument")) pending.argument = ReadString(*v, "button.argument");
         if (const Json* v = FindKey(json, "on")) pending.on = ReadString(*v, "button.on");

@@ -42,6 +42,9 @@ struct Button {
     bool enabled = true;
     std::string command_name;        // for logs and state dumps
     std::function<void()> on_tap;    // bound when the scene is built
+    // One of a screen's own tools (home, back, settings): the keyboard focus
+    // reaches it after everything the child plays with.
+    bool read_last = false;
 };
 
 enum class TextAlign { Left, Center, Right };

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,6 +30,8 @@
 #include "platform/sdl/sdl_mixer.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/sdl/window_memory.h"
+#include "platform/sdl/window_place.h"
 
 namespace meadow {
 namespace {
@@ -62,20 +65,33 @@ std::set<std::string, std::less<>> PicturesInUse(const SceneManager& scenes) {
     return files;
 }
 
-// The progress file in the folder the command line names, else in the
-// user's data folder.
+// The folder the command line names, else the user's data folder; empty
+// when there is none.
+std::filesystem::path GameDataFolder(const LaunchOptions& options) {
+    return options.data_dir.empty() ? UserDataFolder() : options.data_dir;
+}
+
+// The progress file in the game's data folder.
 ProgressStore OpenStore(const LaunchOptions& options, Log& log) {
-    std::filesystem::path folder = options.data_dir;
-    if (folder.empty()) {
-        folder = UserDataFolder();
-        if (folder.empty()) {
-            log.Error(
-                "no folder to keep progress in (neither XDG_DATA_HOME nor HOME names a folder from the root): "
-                "this game's progress will be lost when it ends");
-            return OpenProgressStore({}, log);
-        }
-    }
+    const std::filesystem::path folder = GameDataFolder(options);
+    if (folder.empty())
+        log.Error(
+            "no folder to keep progress in (neither XDG_DATA_HOME nor HOME names a folder from the root): "
+            "this game's progress will be lost when it ends");
     return OpenProgressStore(folder, log);
+}
+
+// window.txt, beside the progress: in the folder the command line names,
+// else in the user's data folder; none when there is no such folder.
+std::optional<std::filesystem::path> WindowMemoryFile(const LaunchOptions& options) {
+    const std::filesystem::path folder = GameDataFolder(options);
+    if (folder.empty()) return std::nullopt;
+    return folder / kWindowMemoryFile;
+}
+
+std::string Described(const WindowRect& window) {
+    return std::to_string(window.width) + "x" + std::to_string(window.height) + " at " + std::to_string(window.x) +
+           "," + std::to_string(window.y);
 }
 
 // Hears that the system sends the game to the background or ends it the
@@ -147,6 +163,10 @@ private:
     // the game is told to end.
     bool GatherEvents(FrameWait wait);
     bool Handle(const SDL_Event& event);
+    // The window's size and place: --window, else the saved one while it
+    // still fits, else worked out from the screen.
+    WindowRect ChooseWindow();
+    void ToggleFullscreen();
     void SyncViewport();
     void RestAfterFrame(FramePacer& pacer);
     int Finish();
@@ -166,6 +186,7 @@ private:
     std::unique_ptr<LifecycleWatch> watch_;
     Subscription scene_loaded_;
     std::unique_ptr<FrameStatsFile> frame_stats_;
+    std::optional<std::filesystem::path> window_memory_;
 
     WallClock clock_;
     std::vector<ScreenPoint> taps_;
@@ -181,7 +202,8 @@ bool WindowedGame::Start() {
         return false;
     }
     if (!options_.frame_stats.empty()) frame_stats_ = FrameStatsFile::Open(options_.frame_stats, log_);
-    window_ = SdlWindow::Open({kWindowTitle, options_.window_width, options_.window_height, options_.fullscreen}, log_);
+    window_memory_ = WindowMemoryFile(options_);
+    window_ = SdlWindow::Open({kWindowTitle, ChooseWindow(), options_.fullscreen}, log_);
     if (!window_) return false;
 
     const GamePaths paths = ResolveGamePaths(options_, ExecutableFolder(nullptr));
@@ -192,7 +214,11 @@ bool WindowedGame::Start() {
     // The mixer's silent stand-in times its sounds by the game clock.
     mixer_ = OpenSdlMixer(log_, [this] { return engine_ ? engine_->clock().now() : 0.0; });
     store_ = OpenStore(options_, log_);
-    if (store_.already_open) AddAlreadyOpenScreen(already_open_scenes_, store_.place);
+    if (store_.already_open) {
+        AddAlreadyOpenScreen(already_open_scenes_, store_.place);
+        // The folder is the other copy's: its window's place stays its own.
+        window_memory_.reset();
+    }
     SceneSource& scenes = store_.already_open ? already_open_scenes_ : *game_.scenes;
     app_ = std::make_unique<AppServices>(log_, ChooseSeed(options_, log_), [this](const std::string& address) {
         if (SDL_OpenURL(address.c_str()) == 0) return true;
@@ -256,6 +282,25 @@ int WindowedGame::Run() {
     return Finish();
 }
 
+WindowRect WindowedGame::ChooseWindow() {
+    const std::vector<WindowRect> displays = SdlWindow::UsableDisplays();
+    if (options_.window_size_given) return CentredWindow(displays, options_.window_width, options_.window_height);
+    const std::optional<WindowRect> saved = window_memory_ ? ReadWindowMemory(*window_memory_, log_) : std::nullopt;
+    const WindowRect chosen = ChooseWindowPlace(displays, saved);
+    if (saved && chosen != *saved)
+        log_.Info("the saved window (" + Described(*saved) + ") is not wholly on the screen now; opening it " +
+                  Described(chosen));
+    return chosen;
+}
+
+void WindowedGame::ToggleFullscreen() {
+    window_->SetFullscreen(!window_->fullscreen(), log_);
+    // The drawing surface changes with the mode, whether or not the system
+    // sends word of it; the next frame is drawn whole at the new size.
+    SyncViewport();
+    redraw_ = true;
+}
+
 bool WindowedGame::GatherEvents(FrameWait wait) {
     SDL_Event event;
     int got = 0;
@@ -286,6 +331,10 @@ bool WindowedGame::Handle(const SDL_Event& event) {
         return true;
     }
     if (event.type == SDL_KEYDOWN) {
+        if (event.key.keysym.sym == SDLK_F11) {
+            if (!event.key.repeat) ToggleFullscreen();
+            return true;
+        }
         if (const auto key = KeyFromEvent(event)) keys_.push_back(*key);
         return true;
     }
@@ -294,7 +343,13 @@ bool WindowedGame::Handle(const SDL_Event& event) {
             return false;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
+                case SDL_WINDOWEVENT_MOVED:
+                    window_->NoteWindowedPlace();
+                    break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    window_->NoteWindowedPlace();
+                    redraw_ = true;
+                    break;
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_RESTORED:
@@ -339,6 +394,7 @@ void WindowedGame::RestAfterFrame(FramePacer& pacer) {
 int WindowedGame::Finish() {
     watch_.reset();
     engine_->Shutdown();
+    if (window_memory_) WriteWindowMemory(*window_memory_, window_->windowed_place(), log_);
     // The game saved what it keeps on the quit notice; the store says
     // whether that reached the disk.
     if (store_.already_open)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -27,6 +28,20 @@ bool GraphicsDeviceFound() {
 #endif
 }
 
+std::optional<SDL_Rect> DisplayBounds(int display) {
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(display, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0) return std::nullopt;
+    return bounds;
+}
+
+// Moves and sizes the window itself. Without a window manager nothing else
+// will, and full screen alone would leave it at its old size while the game
+// draws for the whole display.
+void Cover(SDL_Window* window, const SDL_Rect& area) {
+    SDL_SetWindowPosition(window, area.x, area.y);
+    SDL_SetWindowSize(window, area.w, area.h);
+}
+
 // A renderer of the kind asked for, or null with SDL's reason in `problem`.
 SdlRendererPtr MakeRenderer(SDL_Window* window, Uint32 flags, std::string& problem) {
     SdlRendererPtr renderer(SDL_CreateRenderer(window, -1, flags));
@@ -42,11 +57,17 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Settings& settings, Log& log) {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
 
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    const int width = std::max(1, settings.width);
-    const int height = std::max(1, settings.height);
-    WindowPtr window(SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                      width, height, flags));
+    const WindowRect windowed{settings.place.x, settings.place.y, std::max(1, settings.place.width),
+                              std::max(1, settings.place.height)};
+    SDL_Rect opens_at{windowed.x, windowed.y, windowed.width, windowed.height};
+    if (settings.fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        // Opened as large as the display, where full screen puts it: with a
+        // window manager or without one.
+        if (const auto display = DisplayBounds(0)) opens_at = *display;
+    }
+    WindowPtr window(
+        SDL_CreateWindow(settings.title.c_str(), opens_at.x, opens_at.y, opens_at.w, opens_at.h, flags));
     if (!window) {
         log.Error(std::string("cannot open the game window: ") + SDL_GetError());
         return nullptr;
@@ -87,11 +108,63 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Settings& settings, Log& log) {
     log.Info(std::string("drawing with the ") + (known ? info.name : "unknown") + " renderer (" +
              (software ? "software" : "accelerated") + ", " + (presents_wait ? "vsync" : "no vsync") + ", " +
              std::to_string(output_width) + "x" + std::to_string(output_height) + " pixels)");
-    return std::unique_ptr<SdlWindow>(new SdlWindow(std::move(window), std::move(renderer), presents_wait, software));
+    return std::unique_ptr<SdlWindow>(new SdlWindow(std::move(window), std::move(renderer), presents_wait, software,
+                                                    windowed, settings.fullscreen));
 }
 
-SdlWindow::SdlWindow(WindowPtr window, SdlRendererPtr renderer, bool presents_wait, bool software)
-    : window_(std::move(window)), renderer_(std::move(renderer)), presents_wait_(presents_wait), software_(software) {}
+SdlWindow::SdlWindow(WindowPtr window, SdlRendererPtr renderer, bool presents_wait, bool software,
+                     WindowRect windowed, bool fullscreen)
+    : window_(std::move(window)),
+      renderer_(std::move(renderer)),
+      presents_wait_(presents_wait),
+      software_(software),
+      windowed_(windowed),
+      fullscreen_(fullscreen) {}
+
+std::vector<WindowRect> SdlWindow::UsableDisplays() {
+    std::vector<WindowRect> displays;
+    const int count = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect usable{};
+        if (SDL_GetDisplayUsableBounds(i, &usable) == 0 && usable.w > 0 && usable.h > 0)
+            displays.push_back({usable.x, usable.y, usable.w, usable.h});
+    }
+    return displays;
+}
+
+void SdlWindow::SetFullscreen(bool fullscreen, Log& log) {
+    if (fullscreen == fullscreen_) return;
+    SDL_Window* window = window_.get();
+    if (fullscreen) {
+        NoteWindowedPlace();
+        const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+        if (const auto bounds = DisplayBounds(display)) Cover(window, *bounds);
+        if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+            log.Warning(std::string("cannot go full screen: ") + SDL_GetError());
+            Cover(window, {windowed_.x, windowed_.y, windowed_.width, windowed_.height});
+            return;
+        }
+        fullscreen_ = true;
+        log.Info("full screen");
+        return;
+    }
+    if (SDL_SetWindowFullscreen(window, 0) != 0) log.Warning(std::string("cannot leave full screen: ") + SDL_GetError());
+    fullscreen_ = false;
+    Cover(window, {windowed_.x, windowed_.y, windowed_.width, windowed_.height});
+    log.Info("in a window again");
+}
+
+void SdlWindow::NoteWindowedPlace() {
+    if (fullscreen_) return;
+    SDL_Window* window = window_.get();
+    // A window going to or from full screen, or minimised, says nothing of
+    // where it stands as a window.
+    if (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED)) return;
+    WindowRect place;
+    SDL_GetWindowPosition(window, &place.x, &place.y);
+    SDL_GetWindowSize(window, &place.width, &place.height);
+    if (place.width > 0 && place.height > 0) windowed_ = place;
+}
 
 double SdlWindow::refresh_seconds() const {
     SDL_DisplayMode mode{};

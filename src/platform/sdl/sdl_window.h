@@ -5,10 +5,12 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/app/log.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_libraries.h"
+#include "platform/sdl/window_place.h"
 
 namespace meadow {
 
@@ -16,10 +18,13 @@ class SdlWindow {
 public:
     struct Settings {
         std::string title;
-        int width = 540;  // in points
-        int height = 960;
-        bool fullscreen = false;  // the whole desktop, without changing its mode
+        WindowRect place{0, kTitleBarRoom, 540, 960};  // in points, when not full screen
+        bool fullscreen = false;  // the whole display, without changing its mode
     };
+
+    // The usable bounds of every display (less panels and docks), the
+    // first display first. SDL video must be running.
+    static std::vector<WindowRect> UsableDisplays();
 
     // Opens a resizable window with a renderer: accelerated and in step with
     // the display where there is a graphics device for it, else SDL's
@@ -45,18 +50,31 @@ public:
     // The window in points and its drawing surface in pixels, now.
     PointerSpace pointer_space() const;
 
+    // Full screen covers the display the window is on; back from it, the
+    // window returns to its size and place. Both work with and without a
+    // window manager (a kiosk has none to make the window cover the screen).
+    bool fullscreen() const { return fullscreen_; }
+    void SetFullscreen(bool fullscreen, Log& log);
+    // The window moved or changed its size: remembered while it is not full
+    // screen, as the place to return to and to save.
+    void NoteWindowedPlace();
+    WindowRect windowed_place() const { return windowed_; }
+
 private:
     struct WindowDeleter {
         void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
     };
     using WindowPtr = std::unique_ptr<SDL_Window, WindowDeleter>;
 
-    SdlWindow(WindowPtr window, SdlRendererPtr renderer, bool presents_wait, bool software);
+    SdlWindow(WindowPtr window, SdlRendererPtr renderer, bool presents_wait, bool software, WindowRect windowed,
+              bool fullscreen);
 
     WindowPtr window_;
     SdlRendererPtr renderer_;  // declared after, so it goes before the window it draws into
     bool presents_wait_;
     bool software_;
+    WindowRect windowed_;
+    bool fullscreen_;
 };
 
 }  // namespace meadow

@@ -44,6 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_FALSE(o.headless);
                      EXPECT_EQ(o.window_width, 540);
                      EXPECT_EQ(o.window_height, 960);
+                     EXPECT_FALSE(o.window_size_given);  // the window is sized from the screen
                      EXPECT_DOUBLE_EQ(o.frame_time, 1.0 / 60.0);
                      EXPECT_FALSE(o.run_seconds);
                      EXPECT_FALSE(o.seed_given);
@@ -66,6 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         GoodLine{"--window 120x8192", [](const LaunchOptions& o) {
                      EXPECT_EQ(o.window_width, 120);
                      EXPECT_EQ(o.window_height, 8192);
+                     EXPECT_TRUE(o.window_size_given);
                  }},
         // Repeatable actions keep their order; the last '@' splits, so a
         // file name may hold one.

@@ -18,12 +18,13 @@ using testing::EngineFixture;
 
 // A board seen from the keyboard (world units, y up):
 //
-//   Btn_Home
-//        a    b    c      b a little higher, still in a's row
-//        d    e    f
-//      pill under         pill: a button with its label drawn over it,
-//                         which lets taps through to the pill;
-//                         under: a button hidden beneath a popup
+//   Btn_Home       start        Btn_Home: the screen's tool, read last;
+//        a    b    c            start: goes away once pressed, like Play!
+//        d    e    f            b a little higher, still in a's row
+//      pill under lit           pill: a button with its label drawn over it,
+//                               which lets taps through to the pill;
+//                               under: a button hidden beneath a popup;
+//                               lit: a lit highlight with its pill over it
 class FocusTest : public ::testing::Test, protected EngineFixture {
 protected:
     void SetUp() override {
@@ -34,12 +35,21 @@ protected:
                                                                      {"c", {1.5f, 2, 0}},
                                                                      {"d", {-1.5f, 0, 0}},
                                                                      {"e", {0, 0, 0}},
-                                                                     {"f", {1.5f, 0, 0}}})
-                AddButton(b, name, at, [this, name = name] { ++presses[name]; });
+                                                                     {"f", {1.5f, 0, 0}}}) {
+                SceneObject& button = AddButton(b, name, at, [this, name = name] { ++presses[name]; });
+                button.button->read_last = name == "Btn_Home";
+            }
+            AddButton(b, "start", {1.5f, 4, 0}, [this] {
+                ++presses["start"];
+                engine().scenes().Find("start")->SetActive(false);
+            });
             SceneObject& pill = AddButton(b, "pill", {-1.5f, -2, 0}, [this] { ++presses["pill"]; });
             AddImage(b, "pill_label", {0, 0, 0}, 0.5f, &pill).image->catches_taps = false;
             AddButton(b, "under", {0.5f, -2, 0}, [this] { ++presses["under"]; });
             AddImage(b, "popup", {0.5f, -2, 0}, 1.2f);
+            SceneObject& lit = AddButton(b, "lit", {2.2f, -2, 0}, [this] { ++presses["lit"]; });
+            SceneObject& lit_pill = AddImage(b, "lit_pill", {0, 0, 0}, 0.8f, &lit);
+            lit_pill.button = Button{true, "test", [this] { ++presses["lit"]; }};
         });
         scenes.Add("Other", [&](SceneBuilder& b) { AddButton(b, "lonely", {0, 0, 0}, [this] { ++presses["lonely"]; }); });
         Driver().Load("Board");
@@ -53,26 +63,50 @@ protected:
     }
     // Tabs until `name` has the focus.
     void FocusOn(const std::string& name) {
-        for (int i = 0; i < 10 && Focused() != name; ++i) focus().Handle(Key::Next);
+        for (int i = 0; i < 12 && Focused() != name; ++i) focus().Handle(Key::Next);
         ASSERT_EQ(Focused(), name);
+    }
+    // Like a card: pressing it turns it, and it takes no more presses.
+    void TurnsWhenPressed(const std::string& name) {
+        engine().scenes().Find(name)->button->on_tap = [this, name] {
+            ++presses[name];
+            engine().scenes().Find(name)->button->enabled = false;
+        };
     }
 
     std::map<std::string, int> presses;
 };
 
-TEST_F(FocusTest, TabFollowsReadingOrderAndWrapsBothWays) {
+TEST_F(FocusTest, TabFollowsReadingOrderWithTheToolsLastAndWrapsBothWays) {
+    const std::vector<std::string> reading = {"start", "a", "b", "c", "d", "e", "f", "pill", "lit_pill", "Btn_Home"};
     std::vector<std::string> order;
     for (SceneObject* o : focus().Focusable()) order.push_back(o->name());
-    EXPECT_EQ(order, (std::vector<std::string>{"Btn_Home", "a", "b", "c", "d", "e", "f", "pill"}));
+    EXPECT_EQ(order, reading);
 
     std::vector<std::string> visited;
-    for (int i = 0; i < 9; ++i) {
+    for (std::size_t i = 0; i <= reading.size(); ++i) {
         Press(Key::Next);
         visited.push_back(Focused());
     }
-    EXPECT_EQ(visited, (std::vector<std::string>{"Btn_Home", "a", "b", "c", "d", "e", "f", "pill", "Btn_Home"}));
+    std::vector<std::string> wrapped = reading;
+    wrapped.push_back("start");
+    EXPECT_EQ(visited, wrapped);
     Press(Key::Previous);
-    EXPECT_EQ(Focused(), "pill");
+    EXPECT_EQ(Focused(), "Btn_Home");
+    EXPECT_TRUE(presses.empty());
+}
+
+TEST_F(FocusTest, TheFirstKeyOnAScreenShowsWhereTheFocusStartsAndPressesNothing) {
+    const std::pair<Key, std::string> cases[] = {
+        {Key::Next, "start"}, {Key::Previous, "Btn_Home"}, {Key::Press, "start"}, {Key::Right, "start"},
+        {Key::Down, "start"},
+    };
+    for (const auto& [key, lands_on] : cases) {
+        Driver().Load("Board");
+        Driver().Step();
+        Press(key);
+        EXPECT_EQ(Focused(), lands_on) << "first key " << static_cast<int>(key);
+    }
     EXPECT_TRUE(presses.empty());
 }
 
@@ -86,7 +120,8 @@ TEST_F(FocusTest, ArrowsGoToTheNearestButtonThatWayKeepingToRowsAndColumns) {
         {"e", Key::Up, "b"},        {"e", Key::Left, "d"},   {"e", Key::Right, "f"},
         {"e", Key::Down, "pill"},   // never the covered button right below
         {"a", Key::Right, "b"},     {"c", Key::Left, "b"},   {"d", Key::Up, "a"},
-        {"a", Key::Up, "Btn_Home"}, {"f", Key::Right, "f"},  // nothing further right: stays
+        {"a", Key::Up, "Btn_Home"}, {"c", Key::Up, "start"}, {"f", Key::Down, "lit_pill"},
+        {"f", Key::Right, "f"},     // nothing further right: stays
     };
     for (const Case& c : cases) {
         FocusOn(c.from);
@@ -95,16 +130,17 @@ TEST_F(FocusTest, ArrowsGoToTheNearestButtonThatWayKeepingToRowsAndColumns) {
     }
 }
 
-TEST_F(FocusTest, TheFirstKeyOnlyShowsTheFocusThenPressTapsTheFocusedButton) {
-    Press(Key::Press);
-    EXPECT_EQ(Focused(), "Btn_Home");
-    EXPECT_TRUE(presses.empty());
-
+TEST_F(FocusTest, PressTapsTheFocusedButtonThroughTheFramesOwnTaps) {
     FocusOn("e");
     Press(Key::Press);
     EXPECT_EQ(presses, (std::map<std::string, int>{{"e", 1}}));
-    ASSERT_EQ(engine().last_tapped().size(), 1u);  // through the frame's own taps
+    ASSERT_EQ(engine().last_tapped().size(), 1u);
     EXPECT_EQ(engine().last_tapped()[0]->name(), "e");
+
+    // A lit highlight and its pill are one stop, pressed once.
+    FocusOn("lit_pill");
+    Press(Key::Press);
+    EXPECT_EQ(presses["lit"], 1);
 }
 
 TEST_F(FocusTest, ACoveredButtonIsNeverFocusedNorPressed) {
@@ -126,21 +162,47 @@ TEST_F(FocusTest, EscapePressesHomeAndDoesNothingOnAScreenWithoutOne) {
     EXPECT_EQ(presses, (std::map<std::string, int>{{"Btn_Home", 1}}));
 }
 
-TEST_F(FocusTest, ATurnedCardHandsTheFocusToItsNearestNeighbour) {
-    // Like a card: pressing it turns it, and it takes no more presses.
-    engine().scenes().Find("b")->button->on_tap = [this] {
-        ++presses["b"];
-        engine().scenes().Find("b")->button->enabled = false;
+TEST_F(FocusTest, ATurnedCardKeepsTheFocusAndTheNextKeyGoesOnFromIt) {
+    // From b, turned: every key goes on from b's place, never back to where
+    // the focus came from, and Enter moves on without pressing.
+    const std::pair<Key, std::string> cases[] = {
+        {Key::Right, "c"}, {Key::Left, "a"}, {Key::Down, "e"},     {Key::Up, "start"},
+        {Key::Next, "c"},  {Key::Previous, "a"}, {Key::Press, "c"},
     };
-    FocusOn("b");
+    for (const auto& [key, lands_on] : cases) {
+        Driver().Load("Board");
+        TurnsWhenPressed("b");
+        FocusOn("c");  // the focus comes to b from its right
+        Press(Key::Left);
+        Press(Key::Press);
+        ASSERT_EQ(presses["b"], 1);
+        EXPECT_EQ(Focused(), "b");  // stays on the pressed card
+        Driver().Step();
+        ASSERT_EQ(Driver().recording().focus_rings().size(), 1u);  // its ring stays too
+        EXPECT_FLOAT_EQ(Driver().recording().focus_rings()[0].world.position.y, 2.2f);
+
+        Press(key);
+        EXPECT_EQ(Focused(), lands_on) << "key " << static_cast<int>(key);
+        EXPECT_EQ(presses["b"], 1);
+        EXPECT_EQ(presses.count(lands_on), 0u) << "nothing is pressed by surprise";
+        presses.clear();
+    }
+}
+
+TEST_F(FocusTest, AButtonThatGoesAwayHandsTheFocusToTheNextInReadingOrder) {
+    // Play! leaves the board to its cards: the first Tab is the first card,
+    // and an arrow from the top-left card goes along its row, not to home.
+    Press(Key::Next);
+    ASSERT_EQ(Focused(), "start");
     Press(Key::Press);
-    EXPECT_EQ(presses["b"], 1);
-    // a and c are as near; the tie goes to the first in reading order, and
-    // the key only brings the focus back.
+    ASSERT_EQ(presses["start"], 1);
     Press(Key::Next);
     EXPECT_EQ(Focused(), "a");
-    Press(Key::Next);
-    EXPECT_EQ(Focused(), "c");
+    TurnsWhenPressed("a");
+    Press(Key::Press);
+    Press(Key::Right);
+    EXPECT_EQ(Focused(), "b");
+    EXPECT_EQ(presses.count("Btn_Home"), 0u);
 }
 
 TEST_F(FocusTest, TheRingFramesTheFocusedImageUntilAPointerIsUsed) {

@@ -156,7 +156,7 @@ TEST_F(SceneFileSourceTest, ButtonsRunTheirCommandOnTheNamedControllerUntilItIsG
         {"name": "Lion", "position": [-1, 0], "image": {"size": [1, 1]},
          "button": {"command": "Tally.Press", "argument": "self", "on": "Board"}},
         {"name": "Zebra", "position": [1, 0], "image": {"size": [1, 1]},
-         "button": {"command": "Tally.Press", "argument": "Lion", "on": "Board"}}
+         "button": {"command": "Tally.Press", "argument": "Lion", "on": "Board", "read_last": true}}
     ]})json");
     Write("Empty.json", R"json({"objects": []})json");
     Driver().Load("Board");
@@ -171,6 +171,8 @@ TEST_F(SceneFileSourceTest, ButtonsRunTheirCommandOnTheNamedControllerUntilItIsG
     EXPECT_EQ(presses, (std::vector<SceneObject*>{lion, lion}));
     EXPECT_TRUE(bystander_presses.empty());
     EXPECT_EQ(lion->button->command_name, "Tally.Press");
+    EXPECT_FALSE(lion->button->read_last);
+    EXPECT_TRUE(Driver().Find("Zebra")->button->read_last);  // a screen's tool, for the keyboard focus
 
     // A copy of the command kept past its scene must not reach the freed controller.
     const std::function<void()> kept = lion->button->on_tap;
