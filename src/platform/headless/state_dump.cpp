@@ -132,8 +132,7 @@ bool WriteAtomically(const fs::path& file, const std::string& text, std::string&
 
 }  // namespace
 
-bool WriteStateDump(const fs::path& file, Engine& engine, RecordingMixer* record_source, const GameDefinition& game,
-                    std::string& error) {
+std::string StateDumpText(Engine& engine, RecordingMixer* record_source, const GameDefinition& game) {
     JsonStateWriter config;
     if (game.describe_state) game.describe_state(config);
 
@@ -146,7 +145,12 @@ bool WriteStateDump(const fs::path& file, Engine& engine, RecordingMixer* record
     dump["buttons"] = ShownButtons(engine);
     dump["audio_objects"] = PersistentAudio(engine);
     dump["audio_record"] = AudioRecord(record_source);
-    return WriteAtomically(file, dump.dump(2, ' ', false, Json::error_handler_t::replace) + "\n", error);
+    return dump.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+bool WriteStateDump(const fs::path& file, Engine& engine, RecordingMixer* record_source, const GameDefinition& game,
+                    std::string& error) {
+    return WriteAtomically(file, StateDumpText(engine, record_source, game), error);
 }
 
 }  // namespace meadow

@@ -51,11 +51,13 @@ public:
     std::string ToJsonText() const;
 
 private:
-    friend bool WriteStateDump(const std::filesystem::path&, Engine&, RecordingMixer*, const GameDefinition&,
-                               std::string&);
+    friend std::string StateDumpText(Engine&, RecordingMixer*, const GameDefinition&);
     struct Values;
     std::unique_ptr<Values> values_;
 };
+
+// The dump as JSON text (the browser build hands it to the page).
+std::string StateDumpText(Engine& engine, RecordingMixer* record_source, const GameDefinition& game);
 
 // Writes the dump to `file` through a temporary file renamed into place, so
 // a reader never sees half of it. Without a mixer the audio record is empty.

@@ -22,6 +22,7 @@
 #include "platform/scene/scene_object.h"
 #include "platform/sdl/frame_pacer.h"
 #include "platform/sdl/frame_stats.h"
+#include "platform/sdl/scene_pictures.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_libraries.h"
 #include "platform/sdl/sdl_mixer.h"
@@ -46,19 +47,6 @@ private:
     Uint64 start_ = SDL_GetPerformanceCounter();
     Uint64 frequency_ = SDL_GetPerformanceFrequency();
 };
-
-void AddPictures(const SceneObject& object, std::set<std::string, std::less<>>& files) {
-    if (object.image && object.image->picture) files.insert(object.image->picture->file);
-    for (std::size_t i = 0; i < object.child_count(); ++i) AddPictures(*object.child(i), files);
-}
-
-// The picture files of every object of the current scene and of those kept
-// across scenes, shown or not: what the new scene may show.
-std::set<std::string, std::less<>> PicturesInUse(const SceneManager& scenes) {
-    std::set<std::string, std::less<>> files;
-    for (const SceneObject* root : scenes.roots()) AddPictures(*root, files);
-    return files;
-}
 
 // The progress file in the folder the command line names, else in the
 // user's data folder that SDL knows for this platform.
