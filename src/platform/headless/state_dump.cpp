@@ -73,6 +73,18 @@ Json ShownButtons(const Engine& engine) {
     return buttons;
 }
 
+// What the screen says: every shown text of an active object, in drawing
+// order (a question, a button's number), for scripts that read it as a
+// person would.
+Json ShownTexts(const Engine& engine) {
+    Json texts = Json::array();
+    for (SceneObject* root : engine.scenes().roots())
+        VisitActive(*root, [&](SceneObject& o) {
+            if (o.text && !o.text->text.empty()) texts.push_back({{"name", o.name()}, {"text", o.text->text}});
+        });
+    return texts;
+}
+
 Json PersistentAudio(const Engine& engine) {
     Json objects = Json::array();
     for (SceneObject* root : engine.scenes().roots()) {
@@ -143,6 +155,7 @@ std::string StateDumpText(Engine& engine, RecordingMixer* record_source, const G
     dump["load_error"] = engine.scenes().last_load_error();
     dump["config"] = config.values_->object;
     dump["buttons"] = ShownButtons(engine);
+    dump["texts"] = ShownTexts(engine);
     dump["audio_objects"] = PersistentAudio(engine);
     dump["audio_record"] = AudioRecord(record_source);
     return dump.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
