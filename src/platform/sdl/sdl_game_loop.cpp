@@ -33,8 +33,10 @@ namespace meadow {
 namespace {
 
 constexpr const char* kWindowTitle = "Memory Meadow";
+#if defined(__GLIBC__)
 // Blocks from this size on get memory of their own, given back when freed.
 constexpr int kOwnMappingFromBytes = 128 * 1024;
+#endif
 
 // Seconds since the loop began, on the steady high-resolution counter.
 class WallClock {
