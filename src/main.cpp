@@ -22,6 +22,10 @@
 #include "game/game_settings.h"
 #include "game/game_setup.h"
 
+#if defined(__EMSCRIPTEN__)
+#include "platform/web/web_game_loop.h"
+#endif
+
 namespace {
 
 // Asking for a window where there is no screen must end with advice, not
@@ -99,5 +103,9 @@ int main(int argc, char** argv) {
     };
 
     if (options.headless) return RunHeadless(options, game, paths, log);
+#if defined(__EMSCRIPTEN__)
+    return meadow::RunInBrowser(options, game, log);
+#else
     return meadow::RunWindowed(options, game, log);
+#endif
 }

@@ -2,7 +2,15 @@
 # Installs the Debian packages Memory Meadow needs to build, test and play.
 # Safe to run again and again: when everything is already there it only asks
 # dpkg once and returns, so play.sh and test.sh can call it on every run.
+#
+#   bash tools/setup.sh         what the desktop game needs
+#   bash tools/setup.sh --web   that, and what the browser build and its tests need
 set -euo pipefail
+
+web=false
+if [[ ${1:-} == --web ]]; then
+  web=true
+fi
 
 # Every Debian package the game needs. Append new needs here.
 MEADOW_DEBIAN_PACKAGES=(
@@ -42,12 +50,30 @@ MEADOW_DEBIAN_PACKAGES=(
   musescore-general-soundfont-small
 )
 
+# The browser build: Debian's emscripten, the tools that fetch and unpack the
+# SDL libraries' source packages (tools/web/build_libraries.sh), and Debian's
+# chromium for the browser tests.
+MEADOW_WEB_DEBIAN_PACKAGES=(
+  emscripten
+  dpkg-dev
+  chromium
+)
+if [[ $web == true ]]; then
+  MEADOW_DEBIAN_PACKAGES+=("${MEADOW_WEB_DEBIAN_PACKAGES[@]}")
+fi
+
 # Media packages from npm, pinned, installed once into the repository's own
 # cache folder (never committed) that every build folder shares.
 MEADOW_NPM_PACKAGES=(
   fluentui-emoji@1.3.0
 )
 MEADOW_NPM_DIR=.cache/media-npm
+
+# The browser tests' driver, pinned: only the driver, the browser is Debian's.
+MEADOW_WEB_NPM_PACKAGES=(
+  playwright-core@1.66.1
+)
+MEADOW_WEB_NPM_DIR=.cache/web-npm
 
 # Prints, one per line, the packages that are not fully installed.
 # One dpkg-query call for the whole list keeps the "nothing to do" case fast.
@@ -99,32 +125,38 @@ install_debian_packages() {
   echo "setup: all packages present"
 }
 
-# True when node_modules already holds that exact version.
+# True when node_modules of the folder holds that exact version.
 npm_package_present() {
-  local name=${1%@*} version=${1##*@}
-  local manifest="$MEADOW_NPM_DIR/node_modules/$name/package.json"
+  local folder=$1 name=${2%@*} version=${2##*@}
+  local manifest="$folder/node_modules/$name/package.json"
   [[ -f $manifest ]] && grep -q "\"version\": *\"$version\"" "$manifest"
 }
 
+# install_npm_packages WHAT FOLDER PACKAGE...
 install_npm_packages() {
+  local what=$1 folder=$2
+  shift 2
   local -a missing=()
   local package
-  for package in "${MEADOW_NPM_PACKAGES[@]}"; do
-    npm_package_present "$package" || missing+=("$package")
+  for package in "$@"; do
+    npm_package_present "$folder" "$package" || missing+=("$package")
   done
   if [[ ${#missing[@]} -eq 0 ]]; then
-    echo "setup: all media packages present"
+    echo "setup: all $what packages present"
     return
   fi
   if ! command -v npm >/dev/null 2>&1; then
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends npm
   fi
-  echo "setup: installing media packages: ${missing[*]}"
-  mkdir -p "$MEADOW_NPM_DIR"
+  echo "setup: installing $what packages: ${missing[*]}"
+  mkdir -p "$folder"
   # No lock file and no package.json: the pins above are the whole record.
-  npm install --prefix "$MEADOW_NPM_DIR" --no-save --no-package-lock --no-audit --no-fund "${missing[@]}"
+  npm install --prefix "$folder" --no-save --no-package-lock --no-audit --no-fund "${missing[@]}"
 }
 
 install_debian_packages
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
-install_npm_packages
+install_npm_packages media "$MEADOW_NPM_DIR" "${MEADOW_NPM_PACKAGES[@]}"
+if [[ $web == true ]]; then
+  install_npm_packages "browser test" "$MEADOW_WEB_NPM_DIR" "${MEADOW_WEB_NPM_PACKAGES[@]}"
+fi

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/autoplay.h"
+#include "game/chosen_media.h"
 #include "board/register_board.h"
 #include "bonus/register_bonus.h"
 #include "menus/menu_anim.h"
@@ -81,6 +82,7 @@ GameDefinition GameSetup::Definition(SceneSource& scenes) {
     game.scenes = &scenes;
     game.first_scene = kStartupScene;
     game.describe_state = DescribeConfig;
+    game.chosen_media = ChosenMediaFor;
     game.on_engine_ready = [this](Engine& engine) { OnEngineReady(engine); };
     if (options_.autoplay != AutoplayMode::Off)
         game.before_frame = [this](Engine&) {

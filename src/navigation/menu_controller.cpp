@@ -37,6 +37,8 @@ constexpr double kSettingsCloseSeconds = 1.0;
 constexpr double kLeaveDelay = 0.5;
 
 constexpr const char* kSettingsPanel = "Settings";
+constexpr const char* kQuitButton = "Btn_Quit";
+constexpr const char* kQuitLabel = "Label_Quit";
 constexpr const char* kParentalGate = "ParentalGate";
 
 }  // namespace
@@ -50,6 +52,15 @@ void MenuController::Start() {
     AudioObject = scenes.Find("AudioSource");
     audioSource = AudioObject ? AudioObject->audio() : nullptr;
     if (scenes.active_scene_name() == kCategoryScene) Rateuscanvas = scenes.Find("RateUs_canvas");
+    HideQuitWhereUnavailable();
+}
+
+// A browser tab cannot be closed from inside it: there the settings panel
+// shows no quit button at all, rather than one that does nothing.
+void MenuController::HideQuitWhereUnavailable() {
+    if (engine().app().quit_available()) return;
+    for (const char* name : {kQuitButton, kQuitLabel})
+        if (SceneObject* shown = engine().scenes().Find(name)) shown->SetActive(false);
 }
 
 void MenuController::OnDestroy() { quit_.Reset(); }

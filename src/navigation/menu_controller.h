@@ -55,6 +55,7 @@ public:
 private:
     void ChooseDifficulty(SceneObject* Btn, const char* scene, bool easy, bool normal, bool hard);
     void PlayGameSceneAudio();
+    void HideQuitWhereUnavailable();
     void SaveData();
 
     Sequence ExploreRateUs();

@@ -130,6 +130,23 @@ TEST_F(SettingsPanelTest, APanelOpenedAsTheScreenLeavesIsClosedOnTheNextVisit) {
     EXPECT_EQ(Object("SettingsCard").world_position(), (Vec3{0, -0.45f, 0}));
 }
 
+// Where the game cannot end itself (a browser tab), the open panel has no
+// quit button to press and no label for one; elsewhere it has both.
+TEST_F(SettingsPanelTest, TheQuitButtonIsOfferedOnlyWhereTheGameCanQuit) {
+    OpenPanel();
+    EXPECT_TRUE(driver_->engine().IsPressable(Object("Btn_Quit")));
+    EXPECT_TRUE(Object("Label_Quit").active_in_hierarchy());
+
+    driver_->engine().app().set_quit_available(false);
+    OpenScreen();
+    OpenPanel();
+    EXPECT_FALSE(Object("Btn_Quit").active_in_hierarchy());
+    EXPECT_FALSE(Object("Label_Quit").active_in_hierarchy());
+    EXPECT_FALSE(driver_->Tap("Btn_Quit"));
+    EXPECT_FALSE(driver_->engine().app().quit_requested());
+    EXPECT_TRUE(driver_->Tap("Btn_Music"));  // the rest of the panel works as before
+}
+
 TEST_F(SettingsPanelTest, TheCloseControlOfAClosedPanelDoesNothing) {
     const Vec3 card = Object("SettingsCard").world_position();
     Screen().CloseSettingsMenu(&Object("Settings"));

@@ -31,6 +31,10 @@ public:
     // The application goes to the background or is being ended by the
     // system, which may not come back to it: save progress now.
     Notice<>& background_notice() { return background_notice_; }
+    // Whether the game can end itself. A browser tab cannot be closed by
+    // the page in it, so there the game offers no way to quit.
+    bool quit_available() const { return quit_available_; }
+    void set_quit_available(bool available) { quit_available_ = available; }
     // Asks the frame loop to stop at the end of this frame.
     void RequestQuit();
     bool quit_requested() const { return quit_requested_; }
@@ -48,6 +52,7 @@ private:
     UrlOpener opener_;
     Notice<> quit_notice_;
     Notice<> background_notice_;
+    bool quit_available_ = true;
     bool quit_requested_ = false;
     bool quit_notice_sent_ = false;
 };

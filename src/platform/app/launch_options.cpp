@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -38,9 +40,23 @@ std::string Shown(std::string_view value) {
 // Whole-text numbers only: "1.5x" or " 2" are refused rather than half read.
 bool ReadDouble(std::string_view text, double& out) {
     if (text.empty()) return false;
+#if defined(__cpp_lib_to_chars)
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, out);
     return error == std::errc{} && stop == end && std::isfinite(out);
+#else
+    // A standard library without from_chars for doubles (the browser
+    // build's): strtod, refusing what from_chars would (a space or '+' in
+    // front, hexadecimal).
+    const char first = text.front();
+    if (first != '-' && first != '.' && (first < '0' || first > '9')) return false;
+    if (text.find_first_of("xX") != std::string_view::npos) return false;
+    const std::string copy(text);
+    char* stop = nullptr;
+    errno = 0;
+    out = std::strtod(copy.c_str(), &stop);
+    return errno == 0 && stop == copy.c_str() + copy.size() && std::isfinite(out);
+#endif
 }
 
 template <class Integer>

@@ -8,7 +8,7 @@ namespace {
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) { return Lower(x) == Lower(y); });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
 // Browsers strip or reinterpret these, which is how a harmless-looking
@@ -24,7 +24,7 @@ bool IsRiskyByte(char c) {
 
 bool IsSafeWebAddress(std::string_view address) {
     if (address.size() > kMaxWebAddressLength) return false;
-    if (std::ranges::any_of(address, IsRiskyByte)) return false;
+    if (std::any_of(address.begin(), address.end(), IsRiskyByte)) return false;
 
     const auto colon = address.find(':');
     if (colon == std::string_view::npos) return false;

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace meadow {
 
@@ -25,6 +26,10 @@ struct GameDefinition {
     // Runs before each frame, for autoplay: it looks at the screen and may
     // queue a tap for that frame. While it is set the game never idles.
     std::function<void(Engine&)> before_frame;
+    // The media files a scene about to open needs because of the child's
+    // choices (a board: the chosen picture set), for a host that fetches
+    // media only as it is needed; may be unset.
+    std::function<std::vector<std::string>(const std::string& scene)> chosen_media;
 };
 
 }  // namespace meadow

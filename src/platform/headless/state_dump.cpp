@@ -73,6 +73,18 @@ Json ShownButtons(const Engine& engine) {
     return buttons;
 }
 
+// What the screen says: every shown text of an active object, in drawing
+// order (a question, a button's number), for scripts that read it as a
+// person would.
+Json ShownTexts(const Engine& engine) {
+    Json texts = Json::array();
+    for (SceneObject* root : engine.scenes().roots())
+        VisitActive(*root, [&](SceneObject& o) {
+            if (o.text && !o.text->text.empty()) texts.push_back({{"name", o.name()}, {"text", o.text->text}});
+        });
+    return texts;
+}
+
 Json PersistentAudio(const Engine& engine) {
     Json objects = Json::array();
     for (SceneObject* root : engine.scenes().roots()) {
@@ -132,8 +144,7 @@ bool WriteAtomically(const fs::path& file, const std::string& text, std::string&
 
 }  // namespace
 
-bool WriteStateDump(const fs::path& file, Engine& engine, RecordingMixer* record_source, const GameDefinition& game,
-                    std::string& error) {
+std::string StateDumpText(Engine& engine, RecordingMixer* record_source, const GameDefinition& game) {
     JsonStateWriter config;
     if (game.describe_state) game.describe_state(config);
 
@@ -144,9 +155,15 @@ bool WriteStateDump(const fs::path& file, Engine& engine, RecordingMixer* record
     dump["load_error"] = engine.scenes().last_load_error();
     dump["config"] = config.values_->object;
     dump["buttons"] = ShownButtons(engine);
+    dump["texts"] = ShownTexts(engine);
     dump["audio_objects"] = PersistentAudio(engine);
     dump["audio_record"] = AudioRecord(record_source);
-    return WriteAtomically(file, dump.dump(2, ' ', false, Json::error_handler_t::replace) + "\n", error);
+    return dump.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+bool WriteStateDump(const fs::path& file, Engine& engine, RecordingMixer* record_source, const GameDefinition& game,
+                    std::string& error) {
+    return WriteAtomically(file, StateDumpText(engine, record_source, game), error);
 }
 
 }  // namespace meadow

@@ -6,6 +6,7 @@
 //    "config": {...the game's own values...},
 //    "buttons": [{"name": "Btn_Play", "enabled": true, "picture": "ui/btn_play",
 //                 "x": 270, "y": 650, "width": 240, "height": 240}],
+//    "texts": [{"name": "Gate_Question", "text": "Grown-ups: what is 16 + 5?"}],
 //    "audio_objects": [{"name": "BgMusic", "clip": "meadow", "volume": 1,
 //                       "loop": true, "playing": true}],
 //    "audio_record": [{"time": 1.0, "source": "Btn_Play", "clip": "pop", "volume": 0.8}]}
@@ -18,7 +19,8 @@
 // image shows and its centre and size in window pixels (where a finger
 // would press it); "enabled" is false for one that takes no presses now, so
 // the enabled ones are exactly what a child can press.
-// "audio_objects" are the persistent objects carrying an audio source (the
+// "texts" are the texts the screen shows, of every active object, in drawing
+// order. "audio_objects" are the persistent objects carrying an audio source (the
 // voices that outlive a scene).
 
 #include <filesystem>
@@ -51,11 +53,13 @@ public:
     std::string ToJsonText() const;
 
 private:
-    friend bool WriteStateDump(const std::filesystem::path&, Engine&, RecordingMixer*, const GameDefinition&,
-                               std::string&);
+    friend std::string StateDumpText(Engine&, RecordingMixer*, const GameDefinition&);
     struct Values;
     std::unique_ptr<Values> values_;
 };
+
+// The dump as JSON text (the browser build hands it to the page).
+std::string StateDumpText(Engine& engine, RecordingMixer* record_source, const GameDefinition& game);
 
 // Writes the dump to `file` through a temporary file renamed into place, so
 // a reader never sees half of it. Without a mixer the audio record is empty.

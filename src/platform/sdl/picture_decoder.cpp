@@ -32,6 +32,14 @@ unsigned PictureDecoder::DefaultThreads() {
 }
 
 void PictureDecoder::Add(Job job) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // The browser build has no threads: the picture is decoded here and
+    // now, and the next Take finds it done.
+    Result result = Decode(job);
+    const std::lock_guard lock(mutex_);
+    done_.push_back(std::move(result));
+    return;
+#endif
     {
         const std::lock_guard lock(mutex_);
         queue_.push_back(std::move(job));

@@ -25,6 +25,7 @@
 #include "platform/scene/scene_object.h"
 #include "platform/sdl/frame_pacer.h"
 #include "platform/sdl/frame_stats.h"
+#include "platform/sdl/scene_pictures.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_libraries.h"
 #include "platform/sdl/sdl_mixer.h"
@@ -37,8 +38,10 @@ namespace meadow {
 namespace {
 
 constexpr const char* kWindowTitle = "Memory Meadow";
+#if defined(__GLIBC__)
 // Blocks from this size on get memory of their own, given back when freed.
 constexpr int kOwnMappingFromBytes = 128 * 1024;
+#endif
 
 // Seconds since the loop began, on the steady high-resolution counter.
 class WallClock {
@@ -51,19 +54,6 @@ private:
     Uint64 start_ = SDL_GetPerformanceCounter();
     Uint64 frequency_ = SDL_GetPerformanceFrequency();
 };
-
-void AddPictures(const SceneObject& object, std::set<std::string, std::less<>>& files) {
-    if (object.image && object.image->picture) files.insert(object.image->picture->file);
-    for (std::size_t i = 0; i < object.child_count(); ++i) AddPictures(*object.child(i), files);
-}
-
-// The picture files of every object of the current scene and of those kept
-// across scenes, shown or not: what the new scene may show.
-std::set<std::string, std::less<>> PicturesInUse(const SceneManager& scenes) {
-    std::set<std::string, std::less<>> files;
-    for (const SceneObject* root : scenes.roots()) AddPictures(*root, files);
-    return files;
-}
 
 // The folder the command line names, else the user's data folder; empty
 // when there is none.

@@ -15,7 +15,7 @@ static_assert(sizeof(int) * CHAR_BIT == 32, "saved values are 32-bit signed inte
 // Keys are plain names such as "coins" or "level.easy", so the saved file stays
 // readable and a key can never break the line format.
 inline bool IsValidSettingsKey(std::string_view key) {
-    return !key.empty() && std::ranges::all_of(key, [](char c) {
+    return !key.empty() && std::all_of(key.begin(), key.end(), [](char c) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                c == '_' || c == '.' || c == '-';
     });

@@ -1,0 +1,38 @@
+#include "platform/web/browser_page.h"
+
+#include <emscripten/emscripten.h>
+
+namespace meadow {
+namespace {
+
+// Each calls the page's own function of the same role (web/pre.js), which
+// is there before main() runs.
+EM_JS(void, CallPageFlush, (), { Module.meadowPage.flushProgress(); });
+EM_JS(int, CallPageOpen, (const char* address), { return Module.meadowPage.openInNewTab(UTF8ToString(address)); });
+EM_JS(int, CallPageMediaHere, (void* game, const char* scene, const char* files), {
+    return Module.meadowPage.sceneMediaHere(game, UTF8ToString(scene), UTF8ToString(files).split("\n").filter(Boolean));
+});
+EM_JS(void, CallPageSound, (int running), { Module.meadowPage.setSoundRunning(!!running); });
+EM_JS(void, CallPageStarted, (void* game), { Module.meadowPage.gameStarted(game); });
+EM_JS(void, CallPageFrameDrawn, (int idle, const char* scene),
+      { Module.meadowPage.frameDrawn(!!idle, UTF8ToString(scene)); });
+
+}  // namespace
+
+void CopyProgressToBrowserStorage() { CallPageFlush(); }
+
+bool OpenInNewTab(const std::string& address) { return CallPageOpen(address.c_str()) != 0; }
+
+bool SceneMediaHere(void* game, const std::string& scene, const std::vector<std::string>& files) {
+    std::string lines;
+    for (const std::string& file : files) lines += file + "\n";
+    return CallPageMediaHere(game, scene.c_str(), lines.c_str()) != 0;
+}
+
+void SetPageSoundRunning(bool running) { CallPageSound(running ? 1 : 0); }
+
+void TellPageGameStarted(void* game) { CallPageStarted(game); }
+
+void TellPageFrameDrawn(bool idle, const std::string& scene) { CallPageFrameDrawn(idle ? 1 : 0, scene.c_str()); }
+
+}  // namespace meadow

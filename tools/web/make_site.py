@@ -1,0 +1,222 @@
+#!/usr/bin/env python3
+"""Writes the browser build's site: the page, the program, the media in
+parts, the icons, the web app manifest and the service worker.
+
+The media goes in parts so that the first screen need not wait for all of
+it: "start" holds what the start-up scene and the menus need (and the scene
+files), each picture set is a part of its own, and so is the bonus scene.
+A part is its files one after another; parts.json says where each file
+starts. The service worker caches every file of the site under a name made
+from their contents, so a new build replaces the old cache whole.
+"""
+
+import argparse
+import hashlib
+import json
+import re
+import shutil
+import subprocess
+import sys
+from pathlib import Path
+
+# What the game reads from its media folder; the generators' own records
+# (hidden files and folders, the part catalogues) stay behind.
+MEDIA_FOLDERS = ("fonts", "pictures", "sounds")
+MEDIA_FILES = ("media.json",)
+
+THEME_COLOR = "#cceabd"      # the meadow green behind every scene
+BACKGROUND_COLOR = "#cceabd"
+ICON_BACKDROP = "#8fd3ff"    # the icon's sky, for the maskable icon's margin
+
+PAGE_FILES = ("index.html", "style.css", "loader.js")  # sw.js is filled in last
+
+
+# The scene whose needs make each part, in the order the child meets them;
+# a file goes to the first part that needs it.
+SCENE_PARTS = (
+    ("start", ("Startup",)),
+    ("menus", ("CategoryScene", "Objects_Menu")),
+    ("board", ("GameScene_Easy", "GameScene_Normal", "GameScene_Hard")),
+    ("bonus", ("BonusScene",)),
+    ("demo", ("Demo",)),
+)
+
+
+def set_part_of(relative: str):
+    """The picture sets' files: a part for each set, which the game asks
+    for when the child picks that set."""
+    match = re.match(r"pictures/cards/(?:objects|covers)/([^/]+)/|sounds/objects/([^/]+)/", relative)
+    return f"set-{match.group(1) or match.group(2)}" if match else None
+
+
+def visible_files(folder: Path):
+    for path in sorted(folder.rglob("*")):
+        relative = path.relative_to(folder)
+        if path.is_file() and not any(piece.startswith(".") for piece in relative.parts):
+            yield path, relative.as_posix()
+
+
+def strings_in(value):
+    if isinstance(value, str):
+        yield value
+    elif isinstance(value, list):
+        for item in value:
+            yield from strings_in(item)
+    elif isinstance(value, dict):
+        for item in value.values():
+            yield from strings_in(item)
+
+
+def scene_needs(name: str, scenes: Path, catalogue: dict, seen=None) -> set:
+    """The media files (relative to the media folder) a scene names: its
+    pictures, clips, sets and banks, and those of the templates it copies."""
+    seen = seen if seen is not None else set()
+    if name in seen:
+        return set()
+    seen.add(name)
+    path = scenes / f"{name}.json"
+    if not path.exists():
+        path = scenes / "templates" / f"{name}.json"
+    if not path.exists():
+        return set()
+    needs = set()
+    for text in strings_in(json.loads(path.read_text())):
+        if text in catalogue["pictures"]:
+            needs.add(catalogue["pictures"][text]["file"])
+        if text in catalogue["clips"]:
+            needs.add(catalogue["clips"][text]["file"])
+        for picture in catalogue["sets"].get(text, []):
+            needs.add(catalogue["pictures"][picture]["file"])
+        for clip in catalogue["banks"].get(text, []):
+            needs.add(catalogue["clips"][clip]["file"])
+        if (scenes / "templates" / f"{text}.json").exists():
+            needs |= scene_needs(text, scenes, catalogue, seen)
+    return needs
+
+
+def gather_parts(media: Path, scenes: Path):
+    """The files of each part, and the parts each scene needs (the picture
+    sets aside: the game asks for the chosen one itself)."""
+    catalogue = json.loads((media / "media.json").read_text())
+    owner = {}
+    scene_parts = {}
+    for part, part_scenes in SCENE_PARTS:
+        for scene in part_scenes:
+            needs = {f for f in scene_needs(scene, scenes, catalogue) if not set_part_of(f)}
+            for file in sorted(needs):
+                owner.setdefault(file, part)
+            scene_parts[scene] = sorted({owner[f] for f in needs}, key=[p for p, _ in SCENE_PARTS].index)
+
+    parts: dict[str, list[tuple[str, Path]]] = {}
+    for name in MEDIA_FILES:
+        parts.setdefault("start", []).append(("/media/" + name, media / name))
+    for folder in MEDIA_FOLDERS:
+        for path, relative in visible_files(media / folder):
+            relative = f"{folder}/{relative}"
+            part = set_part_of(relative) or owner.get(relative, "start")
+            parts.setdefault(part, []).append(("/media/" + relative, path))
+    for path, relative in visible_files(scenes):
+        if path.suffix == ".json" and not relative.startswith("recipes/"):
+            parts["start"].append(("/scenes/" + relative, path))
+    return parts, scene_parts
+
+
+def write_parts(parts: dict, scene_parts: dict, out: Path) -> dict:
+    (out / "media").mkdir(parents=True, exist_ok=True)
+    index = {}
+    for name, files in sorted(parts.items()):
+        blob = bytearray()
+        entries = []
+        for fs_path, source in files:
+            data = source.read_bytes()
+            entries.append([fs_path, len(blob), len(data)])
+            blob += data
+        digest = hashlib.sha256(blob).hexdigest()[:12]
+        file_name = f"media/{name}.{digest}.pack"
+        (out / file_name).write_bytes(blob)
+        index[name] = {"file": file_name, "bytes": len(blob), "files": entries}
+    (out / "parts.json").write_text(json.dumps({"parts": index, "scenes": scene_parts}, separators=(",", ":")))
+    return index
+
+
+def draw_icons(icon_svg: Path, out: Path) -> None:
+    icons = out / "icons"
+    icons.mkdir(exist_ok=True)
+    for size in (192, 512):
+        subprocess.run(["rsvg-convert", "-w", str(size), "-h", str(size), "-o", str(icons / f"icon-{size}.png"),
+                        str(icon_svg)], check=True)
+    # A maskable icon is cut to any shape from its middle 80 %: the tile,
+    # smaller, on its own sky colour.
+    inner = icons / "maskable-inner.png"
+    subprocess.run(["rsvg-convert", "-w", "400", "-h", "400", "-o", str(inner), str(icon_svg)], check=True)
+    subprocess.run(["convert", "-size", "512x512", f"xc:{ICON_BACKDROP}", str(inner), "-gravity", "center",
+                    "-composite", str(icons / "maskable-512.png")], check=True)
+    inner.unlink()
+
+
+def write_manifest(out: Path) -> None:
+    manifest = {
+        "name": "Memory Meadow",
+        "short_name": "Meadow",
+        "description": "A picture-pairs memory game for pre-school children.",
+        "start_url": "./index.html",
+        "scope": "./",
+        "display": "standalone",
+        "orientation": "any",
+        "theme_color": THEME_COLOR,
+        "background_color": BACKGROUND_COLOR,
+        "icons": [
+            {"src": "icons/icon-192.png", "sizes": "192x192", "type": "image/png", "purpose": "any"},
+            {"src": "icons/icon-512.png", "sizes": "512x512", "type": "image/png", "purpose": "any"},
+            {"src": "icons/maskable-512.png", "sizes": "512x512", "type": "image/png", "purpose": "maskable"},
+        ],
+    }
+    (out / "manifest.webmanifest").write_text(json.dumps(manifest, indent=1) + "\n")
+
+
+def write_service_worker(page: Path, out: Path) -> str:
+    files = sorted(p.relative_to(out).as_posix() for p in out.rglob("*") if p.is_file() and p.name != "sw.js")
+    digest = hashlib.sha256()
+    for name in files:
+        digest.update(name.encode() + b"\0" + (out / name).read_bytes())
+    version = digest.hexdigest()[:16]
+    template = (page / "sw.js").read_text()
+    text = template.replace("@VERSION@", version).replace("@FILES@", json.dumps(["./"] + files, indent=1))
+    (out / "sw.js").write_text(text)
+    return version
+
+
+def main() -> int:
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--program", type=Path, required=True, help="the linked memory-meadow.js")
+    parser.add_argument("--media", type=Path, required=True)
+    parser.add_argument("--scenes", type=Path, required=True)
+    parser.add_argument("--page", type=Path, required=True, help="the web/ folder of the sources")
+    parser.add_argument("--icon", type=Path, required=True)
+    parser.add_argument("--version", required=True)
+    parser.add_argument("--out", type=Path, required=True)
+    args = parser.parse_args()
+
+    out = args.out
+    if out.exists():
+        shutil.rmtree(out)
+    out.mkdir(parents=True)
+    for name in PAGE_FILES:
+        text = (args.page / name).read_text().replace("@GAME_VERSION@", args.version)
+        (out / name).write_text(text)
+    shutil.copy2(args.program, out / "memory-meadow.js")
+    shutil.copy2(args.program.with_suffix(".wasm"), out / "memory-meadow.wasm")
+    parts, scene_parts = gather_parts(args.media, args.scenes)
+    index = write_parts(parts, scene_parts, out)
+    draw_icons(args.icon, out)
+    write_manifest(out)
+    version = write_service_worker(args.page, out)
+
+    total = sum(p.stat().st_size for p in out.rglob("*") if p.is_file())
+    sizes = ", ".join(f"{name} {part['bytes'] / 1e6:.2f} MB" for name, part in index.items())
+    print(f"make_site: {out}: {total / 1e6:.2f} MB in all, cache {version}; media parts: {sizes}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
