@@ -3,10 +3,13 @@
 # freetype, libvorbis and libogg) for WebAssembly, static, with Debian's
 # emscripten and from Debian's own source packages of the release suite.
 #
-# The result goes to .cache/web-libs/<key>/prefix, where the key is made of
-# the source packages' versions, the emscripten version and this script:
-# a later run with the same key finds it there and returns at once, and a
-# changed version builds a new prefix beside the old one.
+# The result goes to <cache>/<key>/prefix, where the key is made of the
+# source packages' versions, the emscripten version and this script: a later
+# run with the same key finds it there and returns at once, and a changed
+# version builds a new prefix beside the old one. The cache is the user's
+# (MEMORY_MEADOW_WEB_LIBS, else ~/.cache/memory-meadow/web-libs), not the
+# clone's, so every clone on the machine, CI's fresh ones too, builds them
+# once.
 #
 #   bash tools/web/build_libraries.sh     prints the prefix on its last line
 set -euo pipefail
@@ -56,7 +59,8 @@ source_versions() {
 ensure_source_entries
 versions=$(source_versions)
 key=$( { echo "$versions"; emcc --version | head -1; cat "${BASH_SOURCE[0]}"; } | sha256sum | cut -c1-16)
-root=$repo/.cache/web-libs/$key
+cache=${MEMORY_MEADOW_WEB_LIBS:-${XDG_CACHE_HOME:-$HOME/.cache}/memory-meadow/web-libs}
+root=$cache/$key
 prefix=$root/prefix
 if [[ -f $root/done ]]; then
   say "libraries already built for these versions"
