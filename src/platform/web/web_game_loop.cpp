@@ -110,7 +110,7 @@ bool BrowserGame::Start() {
         log_.Error("the browser gave the game no canvas to draw on");
         return false;
     }
-    window_ = SdlWindow::Open({kTitle, options_.window_width, options_.window_height, false}, log_);
+    window_ = SdlWindow::Open({kTitle, WindowRect{0, 0, options_.window_width, options_.window_height}, false}, log_);
     if (!window_) return false;
 
     const GamePaths paths = ResolveGamePaths(options_, "/");
