@@ -9,6 +9,7 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/loader/json_reading.h"
+#include "platform/loader/layout_reading.h"
 #include "platform/loader/media_catalogue.h"
 
 namespace meadow {
@@ -270,7 +271,7 @@ private:
     void ReadObjectBody(const Json& json, SceneObject& object, int depth) {
         CheckKeys(json,
                   {"name", "tag", "active", "position", "scale", "rotation", "image", "button", "text", "audio",
-                   "animator", "controllers", "children"},
+                   "animator", "controllers", "children", "layout"},
                   "");
         if (const Json* v = FindKey(json, "tag")) object.set_tag(ReadString(*v, "tag"));
         if (const Json* v = FindKey(json, "active")) object.SetActive(ReadBool(*v, "active"));
@@ -279,6 +280,7 @@ private:
         if (const Json* v = FindKey(json, "rotation")) object.set_local_rotation(ReadFloat(*v, "rotation"));
         if (const Json* v = FindKey(json, "image")) object.image = ReadImage(*v, source_.media());
         if (const Json* v = FindKey(json, "text")) object.text = ReadText(*v);
+        if (const Json* v = FindKey(json, "layout")) object.layout = ReadLayout(*v, object, source_.media());
         if (builder_) {
             if (const Json* v = FindKey(json, "button")) ReadButton(*v, object);
             if (const Json* v = FindKey(json, "audio")) ReadAudio(*v, object);
