@@ -31,10 +31,24 @@ void CoverWindow(SceneObject& object, Image& image, const ViewArea& view) {
     image.height = height * k;
 }
 
+// A control that grows keeps its distance to the edges it is anchored to in
+// proportion, so its margin grows with it; along an axis it is not
+// anchored on, it keeps its place.
+Vec3 PlaceOnTheDesignArea(const ShapePlacement& placement, const ViewArea& view) {
+    Vec3 place = placement.position;
+    if (!placement.grow) return place;
+    const float edge_x = placement.anchor.x * view.design_width / 2;
+    const float edge_y = placement.anchor.y * view.design_height / 2;
+    if (placement.anchor.x != 0) place.x = edge_x + (place.x - edge_x) * view.grow;
+    if (placement.anchor.y != 0) place.y = edge_y + (place.y - edge_y) * view.grow;
+    return place;
+}
+
 void LayOut(SceneObject& object, const Layout& layout, const ViewArea& view) {
     const ShapePlacement& placement = layout.For(view.landscape());
     if (layout.sets_position)
-        object.set_local_position(placement.position + view.AnchorShift(placement.anchor.x, placement.anchor.y));
+        object.set_local_position(PlaceOnTheDesignArea(placement, view) +
+                                  view.AnchorShift(placement.anchor.x, placement.anchor.y));
     if (layout.sets_scale) object.set_local_scale(placement.grow ? placement.scale * view.grow : placement.scale);
     if (!object.image) return;
     if (layout.sets_image) SetImage(*object.image, placement);

@@ -29,7 +29,8 @@ struct ShapePlacement {
     // background); null keeps the picture, zero sizes take the picture's.
     PictureRef picture;
     float width = 0, height = 0;
-    // Grows with ViewArea::grow.
+    // Grows with ViewArea::grow, and so does its distance to the edges it
+    // is anchored to.
     bool grow = false;
 };
 

@@ -358,9 +358,10 @@ TEST_F(SceneFileSourceTest, ALayoutPlacesObjectsForTheShapeOfTheWindowAsTheScene
     // grows with its length; the panel keeps its place and only grows.
     const ViewArea view = Driver().engine().view();
     ASSERT_TRUE(view.landscape());
+    // Its margins to the left and top edges, 1 and 0.85 on the design area, grow with it.
     const Vec3 home = object("Home").local_position();
-    EXPECT_NEAR(home.x, -4 - (view.visible_width - 10) / 2, 1e-4);
-    EXPECT_NEAR(home.y, 2.9f, 1e-4);
+    EXPECT_NEAR(home.x, -view.visible_width / 2 + 1 * view.grow, 1e-4);
+    EXPECT_NEAR(home.y, view.visible_height / 2 - 0.85f * view.grow, 1e-4);
     EXPECT_NEAR(object("Home").local_scale().x, 0.7f * view.grow, 1e-5);
     EXPECT_GT(view.grow, 1.f);
     EXPECT_EQ(object("Panel").local_position(), (Vec3{0, 0.5f, 0}));
