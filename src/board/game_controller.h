@@ -48,7 +48,7 @@ public:
     TemplateRef Firepreafb;
     std::vector<SceneObject*> FireposTrans;
     TemplateRef ExplosionPref;
-    // Width over height of the camera view when the board started.
+    // Width over height of the camera view, as the board was last laid out.
     float Aspect = 0;
     SceneObject* LuckyPopup = nullptr;
     // The pair now being scored is a lucky one.
