@@ -16,8 +16,10 @@ namespace meadow {
 
 namespace {
 
-// Between the lowest thing of the top bar and the top row of cards.
-constexpr float kBelowTheBar = 0.07f;
+// Between the lowest thing of the top bar and the top row of cards: the
+// keyboard's focus ring round the home button (10/540 of the window's short
+// side, 0.14 units) stays clear of the cards.
+constexpr float kBelowTheBar = 0.16f;
 // Of the window's short side, at each side: a card's focus ring stays on
 // the screen.
 constexpr float kSideMargin = 0.035f;

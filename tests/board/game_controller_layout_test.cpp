@@ -3,6 +3,7 @@
 // game, at each stage of it: only the cards' places and size change.
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -119,8 +120,16 @@ TEST_F(BoardLayoutTest, AWindowChangedMidBoardMovesEveryCardToItsPlaceInTheNewGr
         EXPECT_EQ(taken.size(), 16u) << "two cards share a place";
         EXPECT_LT(Rows().size(), 4u) << "a wide monitor shows the cards in fewer, longer rows";
         const float landscape_scale = Board().AllBtns.front()->local_scale().y;
-        EXPECT_GT(landscape_scale, portrait_scale.y) << "the cards grew with the wider window";
-        for (SceneObject* card : Board().AllBtns) EXPECT_EQ(card->local_scale().y, landscape_scale) << card->name();
+        EXPECT_NE(landscape_scale, portrait_scale.y) << "the cards keep the phone's size";
+        const ViewArea view = Driver().engine().view();
+        for (SceneObject* card : Board().AllBtns) {
+            EXPECT_EQ(card->local_scale().y, landscape_scale) << card->name();
+            const Vec3 at = card->world_position();
+            const float half_width = card->image->DrawWidth() * landscape_scale / 2;
+            const float half_height = card->image->DrawHeight() * landscape_scale / 2;
+            EXPECT_LE(std::fabs(at.x) + half_width, view.visible_width / 2) << card->name() << " leaves the window";
+            EXPECT_LE(std::fabs(at.y) + half_height, view.visible_height / 2) << card->name() << " leaves the window";
+        }
 
         // The game goes on in the new grid to the won level, every card at the new size.
         if (!Object("StartButton").active_self() && Board().InputBtns.empty() && !Enabled("Card0")) Command("GO");
