@@ -24,7 +24,6 @@ SCENES = pathlib.Path(__file__).resolve().parents[2] / "scenes"
 # window (src/platform/scene/layout.h). Nothing that takes a tap may reach
 # into the bottom 5 % of the screen.
 DESIGN_WIDTH, DESIGN_HEIGHT = 7.5, 10.0
-LANDSCAPE_WIDTH, LANDSCAPE_HEIGHT = 10.0, 7.5
 
 # Each board's base card, which its card scale then makes bigger, as big as
 # its grid allows: small hands need big cards. The face pictures are 4:5, so
@@ -58,7 +57,8 @@ BAR_Y = 4.35
 HOME_AT, HOME_SCALE = (-2.85, BAR_Y), 0.8
 LEVEL_AT = (-0.6, BAR_Y)
 # The start button covers the level badge while the faces are shown: it is
-# only there before play, and the cards need every bit of the height.
+# only there before play, and the cards need every bit of the height. At
+# 0.87 it is 12 mm high on a 7-inch phone of 9:16.
 START_AT, START_SCALE = (-0.6, BAR_Y), 0.87
 COIN_BADGE_AT, COIN_BADGE_SIZE = (2.5, BAR_Y), (2.0, 0.82)
 COIN_AT, COIN_SIZE = (1.5, BAR_Y), 0.86
