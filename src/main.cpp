@@ -51,7 +51,9 @@ int RunHeadless(const meadow::LaunchOptions& options, const meadow::GameDefiniti
     meadow::HeadlessRunner runner(
         options, game,
         [&](int width, int height, std::string& error) -> std::unique_ptr<meadow::ShotTarget> {
-            return meadow::SdlShotTarget::Create(width, height, paths.font, log, error);
+            auto target = meadow::SdlShotTarget::Create(width, height, paths.font, log, error);
+            if (target) target->sdl_renderer().set_background(meadow::SdlShotTarget::kBareColor);
+            return target;
         },
         log);
     return runner.Run();

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Renders the README's screenshots: the game plays headless on fixed seeds,
 # as a child would, and every scene is photographed at a moment worth
-# showing. Frames are rendered large and scaled down, so text stays crisp,
-# and kept small enough to live in the repository.
+# showing, in a portrait phone's window and then the menus, boards and
+# cupboard again in a 1600 x 900 landscape one ("wide-*.png"). Frames are
+# rendered large and scaled down, so text stays crisp, and kept small enough
+# to live in the repository.
 #
 #   tools/screenshots.sh [MEMORY_MEADOW_BINARY] [OUTPUT_FOLDER]
 #
@@ -16,9 +18,11 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 binary=$(realpath "${1:-$root/build/memory-meadow}")
 out=${2:-$root/docs/screenshots}
 
-# Rendered at twice the default window, then scaled to this width.
-render_size=1080x1920
-width=432
+# Rendered at twice the window's size, then scaled to these widths.
+portrait_size=1080x1920
+portrait_width=432
+landscape_size=3200x1800
+landscape_width=768
 
 if [[ ! -x $binary ]]; then
   echo "screenshots: no game at $binary; build it first (bash tools/play.sh builds it)" >&2
@@ -33,11 +37,12 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/raw"
 
-# play NAME ARGS...: one headless run; its --shot files land in raw/.
+# play SIZE NAME ARGS...: one headless run in a window of SIZE; its --shot
+# files land in raw/.
 play() {
-  local name=$1
-  shift
-  if ! (cd "$work/raw" && "$binary" --headless --window "$render_size" "$@") >"$work/$name.log" 2>&1; then
+  local size=$1 name=$2
+  shift 2
+  if ! (cd "$work/raw" && "$binary" --headless --window "$size" "$@") >"$work/$name.log" 2>&1; then
     echo "screenshots: the $name run failed:" >&2
     tail -20 "$work/$name.log" >&2
     exit 1
@@ -46,13 +51,17 @@ play() {
 
 # Progress with coins to spare, so every won level buys a bonus visit and
 # the cupboard fills up within one run.
-mkdir -p "$work/rich"
-printf 'RemainCoins=500\nEasyLevelNum=1\nNormalLevelNum=1\nHardLevelNum=1\n' >"$work/rich/progress.txt"
+rich() {
+  rm -rf "$work/rich"
+  mkdir -p "$work/rich"
+  printf 'RemainCoins=500\nEasyLevelNum=1\nNormalLevelNum=1\nHardLevelNum=1\n' >"$work/rich/progress.txt"
+}
 
+p=$portrait_size
 # The start-up scene, the fade into the difficulty screen (the play button
 # is tapped at 2 s), the difficulty screen with Easy chosen, and the
 # picture menu behind its go button.
-play menus --seed 1 --run 9 \
+play $p menus --seed 1 --run 9 \
   --shot 01-startup.png@1.9 \
   --tap Btn_Play@2 --shot 02-fade.png@2.25 \
   --shot 03-difficulty.png@4.5 \
@@ -60,24 +69,41 @@ play menus --seed 1 --run 9 \
 
 # The settings panel, and the rate-us dialog with the grown-ups' sum that
 # guards the store page.
-play settings --seed 1 --run 6 --tap Btn_Play@2 --tap Btn_Settings@4 --shot 05-settings.png@5.5
-play rate --seed 1 --run 8 --tap Btn_Play@2 --tap Btn_Rate@4 --shot 06-rate-us.png@5.2 \
+play $p settings --seed 1 --run 6 --tap Btn_Play@2 --tap Btn_Settings@4 --shot 05-settings.png@5.5
+play $p rate --seed 1 --run 8 --tap Btn_Play@2 --tap Btn_Rate@4 --shot 06-rate-us.png@5.2 \
   --tap Btn_Review@5.5 --shot 07-grown-ups.png@7
 
 # Each board: all faces shown before play, then mid-play with a lucky pair
 # or a score popup; Easy goes on to the win popup.
-play easy --seed 1 --start GameScene_Easy --difficulty Easy --category 2 --autoplay perfect --run 11 \
+play $p easy --seed 1 --start GameScene_Easy --difficulty Easy --category 2 --autoplay perfect --run 11 \
   --shot 08-easy-preview.png@2 --shot 09-easy-lucky.png@6.5 --shot 10-win.png@10
-play normal --seed 1 --start GameScene_Normal --difficulty Normal --category 5 --autoplay perfect --run 13 \
+play $p normal --seed 1 --start GameScene_Normal --difficulty Normal --category 5 --autoplay perfect --run 13 \
   --shot 11-normal-preview.png@2 --shot 12-normal-lucky.png@12.5
-play hard --seed 1 --start GameScene_Hard --difficulty Hard --category 3 --autoplay perfect --run 15 \
+play $p hard --seed 1 --start GameScene_Hard --difficulty Hard --category 3 --autoplay perfect --run 15 \
   --shot 13-hard-preview.png@2 --shot 14-hard-score.png@14
 
 # Bonus visits: the egg sliding in on the first, and on the fifth the won
 # sticker at full size, then the cupboard holding all five.
-play bonus --seed 1 --data-dir "$work/rich" --start GameScene_Easy --difficulty Easy --category 2 \
+rich
+play $p bonus --seed 1 --data-dir "$work/rich" --start GameScene_Easy --difficulty Easy --category 2 \
   --autoplay perfect --run 97 \
   --shot 15-egg.png@13.44 --shot 16-sticker.png@94.6 --shot 17-cupboard.png@96.2
+
+# The same game in a landscape window: the menus, a panel, the three
+# boards and the cupboard.
+w=$landscape_size
+play $w wide-menus --seed 1 --run 9 --shot wide-01-startup.png@1.9 --tap Btn_Play@2 \
+  --shot wide-03-difficulty.png@4.5 --tap Btn_Go@5 --shot wide-04-categories.png@8.5
+play $w wide-settings --seed 1 --run 6 --tap Btn_Play@2 --tap Btn_Settings@4 --shot wide-05-settings.png@5.5
+play $w wide-easy --seed 1 --start GameScene_Easy --difficulty Easy --category 2 --autoplay perfect --run 11 \
+  --shot wide-09-easy-lucky.png@6.5 --shot wide-10-win.png@10
+play $w wide-normal --seed 1 --start GameScene_Normal --difficulty Normal --category 5 --autoplay perfect \
+  --run 3 --shot wide-11-normal-preview.png@2
+play $w wide-hard --seed 1 --start GameScene_Hard --difficulty Hard --category 3 --autoplay perfect --run 15 \
+  --shot wide-13-hard-preview.png@2 --shot wide-14-hard-score.png@14
+rich
+play $w wide-bonus --seed 1 --data-dir "$work/rich" --start GameScene_Easy --difficulty Easy --category 2 \
+  --autoplay perfect --run 97 --shot wide-16-sticker.png@94.6 --shot wide-17-cupboard.png@96.2
 
 # Opaque, scaled and in 256 colours: a fraction of the rendered size, and
 # the game's flat colours survive it well. No dithering: on the dimmed
@@ -85,6 +111,8 @@ play bonus --seed 1 --data-dir "$work/rich" --start GameScene_Easy --difficulty 
 staged="$work/staged"
 mkdir -p "$staged"
 for shot in "$work"/raw/*.png; do
+  width=$portrait_width
+  [[ $(basename "$shot") == wide-* ]] && width=$landscape_width
   convert "$shot" -alpha off -resize "${width}x" -strip +dither -colors 256 \
     "PNG8:$staged/$(basename "$shot")"
 done

@@ -67,6 +67,9 @@ void GameController::Start() {
     AssignSprites();
     AllPositions.clear();
     for (const SceneObject* card : AllBtns) AllPositions.push_back(card->world_position());
+    if (LaysOutItsGrid() && FitGrid())
+        for (SceneObject* card : AllBtns) card->set_local_scale({card_scale_, card_scale_, card_scale_});
+    view_changed_ = engine().view_changed().Subscribe([this] { FollowTheWindow(); });
     ArrangeInRandom();
     AssignLevelText();
     SetText(CoinsText, std::to_string(Config::CoinsCount));
@@ -103,6 +106,7 @@ bool GameController::CheckDesignerData() {
     drop_missing(SecondGroup, "SecondGroup");
     if (FirstGroup.size() != first_count || SecondGroup.size() != second_count) deal_possible = false;
     drop_missing(FireposTrans, "FireposTrans");
+    drop_missing(TopBar, "TopBar");
 
     if (AllBtns.empty()) problems.push_back("AllBtns holds no cards");
     for (const SceneObject* card : AllBtns) {

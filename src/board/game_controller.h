@@ -7,14 +7,16 @@
 //
 // The work is split by stage: game_controller.cpp (creation, start, the
 // designer-data check), game_controller_deal.cpp (deal, shuffle, preview),
-// game_controller_turns.cpp (touches, turns, matching) and
-// game_controller_scoring.cpp (coins, winning, leaving the board).
+// game_controller_turns.cpp (touches, turns, matching),
+// game_controller_scoring.cpp (coins, winning, leaving the board) and
+// game_controller_layout.cpp (the card grid for the shape of the window).
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/app/notice.h"
 #include "platform/scene/controller.h"
 #include "platform/scene/controller_registry.h"
 #include "platform/scene/object_ref.h"
@@ -46,7 +48,7 @@ public:
     TemplateRef Firepreafb;
     std::vector<SceneObject*> FireposTrans;
     TemplateRef ExplosionPref;
-    // Width over height of the camera view when the board started.
+    // Width over height of the camera view, as the board was last laid out.
     float Aspect = 0;
     SceneObject* LuckyPopup = nullptr;
     // The pair now being scored is a lucky one.
@@ -58,6 +60,15 @@ public:
     std::vector<SceneObject*> SecondGroup;
     // The big "start now" control: shown for the preview only (optional).
     SceneObject* StartButton = nullptr;
+    // The objects along the top of the board. A board that names them lays
+    // its cards out under them in the grid that makes the cards largest, as
+    // it starts and whenever the window changes shape; one that does not
+    // keeps the places its scene gave the cards.
+    std::vector<SceneObject*> TopBar;
+    // Between neighbouring cards, across and down, in a portrait window and
+    // in a landscape one (world units).
+    Vec3 CardGap{0.2f, 0.2f, 0};
+    Vec3 CardGapLandscape{0.1f, 0.1f, 0};
     // The six cover sets and the six picture sets, by category index.
     std::vector<SharedPictures> CardSpriteList;
     std::vector<SharedPictures> ObjectSpriteList;
@@ -138,6 +149,16 @@ private:
     Sequence CoverAllBtns();
     void EndPreview();
 
+    // The card grid (game_controller_layout.cpp).
+    bool LaysOutItsGrid() const { return !TopBar.empty(); }
+    // Fits the grid to the window: the places into AllPositions, the cards'
+    // size into card_scale_. False, changing nothing, if no grid fits.
+    bool FitGrid();
+    // After a change of the window: every card to its own place in the new
+    // grid, at the new size, face up or down and matched or not as it was.
+    void FollowTheWindow();
+    float CardScale() const;
+
     // Turns and matching.
     Sequence ButtonAnim(ObjectRef BtnObject);
     Sequence CoverTheButton(ObjectRef CurrentBtn);
@@ -161,6 +182,11 @@ private:
     AudioSource* MusicSource() const;
 
     bool deal_possible_ = false;
+    // The place in AllPositions each card of AllBtns was dealt to.
+    std::vector<std::size_t> card_slots_;
+    // The size the grid gave the cards; 0 while the board keeps its scene's.
+    float card_scale_ = 0;
+    Subscription view_changed_;
     // Scoring sequences whose coins have not been added yet.
     int awards_in_flight_ = 0;
 };

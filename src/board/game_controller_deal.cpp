@@ -80,13 +80,16 @@ void GameController::AssignSprites() {
 }
 
 void GameController::ArrangeInRandom() {
-    std::vector<Vec3> places = AllPositions;
+    // Each card remembers its place, so a new grid puts it where it was.
+    std::vector<std::size_t> free_places(AllPositions.size());
+    for (std::size_t place = 0; place < free_places.size(); ++place) free_places[place] = place;
+    card_slots_.assign(AllBtns.size(), 0);
     Random& random = engine().app().random();
-    for (SceneObject* card : AllBtns) {
-        if (places.empty()) break;
-        const auto drawn = static_cast<std::size_t>(random.Range(static_cast<int>(places.size())));
-        card->set_world_position(places[drawn]);
-        places.erase(places.begin() + static_cast<std::ptrdiff_t>(drawn));
+    for (std::size_t i = 0; i < AllBtns.size() && !free_places.empty(); ++i) {
+        const auto drawn = static_cast<std::size_t>(random.Range(static_cast<int>(free_places.size())));
+        card_slots_[i] = free_places[drawn];
+        AllBtns[i]->set_world_position(AllPositions[card_slots_[i]]);
+        free_places.erase(free_places.begin() + static_cast<std::ptrdiff_t>(drawn));
     }
     MoveFromOrigin();
 }

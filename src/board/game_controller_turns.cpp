@@ -38,8 +38,7 @@ void GameController::OnButtonClick(SceneObject* btn) {
 }
 
 void GameController::SetScalesForBoard() {
-    if (const BoardRules* rules = Rules()) {
-        const float s = rules->card_scale;
+    if (const float s = CardScale(); s > 0) {
         MaximizeScale = {s, s, s};
         MinimizeScale = {0.1f, s, s};
     }
@@ -53,7 +52,9 @@ Sequence GameController::ButtonAnim(ObjectRef BtnObject) {
     co_await Wait{0.2};
     if (!BtnObject) co_return;
     ShowCover(BtnObject.get(), false);
-    // Takes the scale over from the squeeze, which is still running.
+    // Takes the scale over from the squeeze, which is still running; at the
+    // size of the grid now, should the window have changed meanwhile.
+    SetScalesForBoard();
     engine().tweens().ScaleTo(*BtnObject.get(), MaximizeScale, kTurnHalf);
 }
 
@@ -64,6 +65,7 @@ Sequence GameController::CoverTheButton(ObjectRef CurrentBtn) {
     co_await Wait{0.2};
     if (!CurrentBtn) co_return;
     ShowCover(CurrentBtn.get(), true);
+    SetScalesForBoard();
     engine().tweens().ScaleTo(*CurrentBtn.get(), MaximizeScale, kTurnHalf);
     CurrentBtn->set_tag("Opened");
 }

@@ -21,6 +21,9 @@ void RegisterBoardControllers(ControllerRegistry& registry) {
         t.Field("FirstGroup", &GameController::FirstGroup);
         t.Field("SecondGroup", &GameController::SecondGroup);
         t.Field("StartButton", &GameController::StartButton);
+        t.Field("TopBar", &GameController::TopBar);
+        t.Field("CardGap", &GameController::CardGap);
+        t.Field("CardGapLandscape", &GameController::CardGapLandscape);
         // Each card's button passes itself ("self").
         t.Command("OnButtonClick", &GameController::OnButtonClick);
         t.Command("GO", &GameController::GO);

@@ -35,8 +35,15 @@ void Controller_Bonus::Start() {
     ReportSceneFaults();
     BonusClips = BonusAudios;
     Config::backfrombonus = false;
+    view_changed_ = engine().view_changed().Subscribe([this] { FollowTheWindow(); });
     StartSequence(SetTheEgg());
     UpdateCupboard();
+}
+
+void Controller_Bonus::FollowTheWindow() {
+    SceneObject* sticker = StickerObject();
+    if (const SceneObject* place = sticker_place_.get(); place && sticker)
+        sticker->set_world_position(place->world_position());
 }
 
 // A faulty scene still lets the child crack the egg and go back to the
@@ -122,12 +129,17 @@ Sequence Controller_Bonus::FadeOutEgg() {
     co_await WaitUntil{[this, &egg] { return !DimEggAStep(egg); }};
 }
 
-// False, changing nothing, once the egg is gone or fully clear.
+// False, changing nothing, once the egg is gone or fully clear. A clear
+// egg is hidden too: grown with the sticker it holds, it would otherwise
+// still stand, unseen, over the cupboard.
 bool Controller_Bonus::DimEggAStep(const ObjectRef& egg) {
     SceneObject* shown = egg.get();
     if (!shown || !shown->image) return false;
     const float alpha = shown->image->color.a;
-    if (!(alpha > 0)) return false;
+    if (!(alpha > 0)) {
+        shown->image->shown = false;
+        return false;
+    }
     shown->image->color = Color{1, 1, 1, alpha - static_cast<float>(engine().clock().frame_time())};
     return true;
 }
@@ -166,8 +178,10 @@ void Controller_Bonus::FlyToSlot(SceneObject& sticker) {
                                  " is not named by a cupboard slot 1 to " + std::to_string(kStickerCycle) +
                                  ", so it has no place to fly to");
     }
-    if (SceneObject* place = slot ? Slot(*slot - 1) : nullptr)
+    if (SceneObject* place = slot ? Slot(*slot - 1) : nullptr) {
         engine().tweens().MoveTo(sticker, place->world_position(), kOneSecond);
+        sticker_place_ = place->ref();
+    }
     PlayCurrentClip(BonusClips, "drag");
     engine().tweens().ScaleTo(sticker, kSlotScale, kOneSecond);
 

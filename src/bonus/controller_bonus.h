@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/app/notice.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/scene/components.h"
 #include "platform/scene/controller.h"
@@ -64,6 +65,9 @@ private:
     void FlyToSlot(SceneObject& sticker);
     void ReturnToBoard();
     void ReportSceneFaults();
+    // After a change of the window: a sticker that has flown to the
+    // cupboard stays in its slot, wherever the cupboard now stands.
+    void FollowTheWindow();
 
     SoundBank BonusClips;
     std::vector<std::vector<PictureRef>> SurpriseEggs;
@@ -75,6 +79,9 @@ private:
     SceneObject* SparkleLayer = nullptr;
     // False when the visit had no sticker picture to offer (already said).
     bool sticker_offered_ = false;
+    // The slot the sticker flew to, once it has.
+    ObjectRef sticker_place_;
+    Subscription view_changed_;
 };
 
 }  // namespace meadow

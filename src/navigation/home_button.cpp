@@ -24,7 +24,6 @@ constexpr TweenOptions kBeat{.duration = kBeatSeconds, .ease = Ease::InOutExpo};
 }  // namespace
 
 void HomeButton::OnCreate() {
-    rest_scale_ = object().local_scale();
     if (Badge) {
         badge_rest_scale_ = Badge->local_scale();
         Badge->SetActive(false);
@@ -34,6 +33,16 @@ void HomeButton::OnCreate() {
 void HomeButton::Start() {
     SceneObject* audio = engine().scenes().Find("AudioSource");
     audio_source_ = audio ? audio->audio() : nullptr;
+    // Laid out for the window by now.
+    rest_scale_ = object().local_scale();
+    // A turned or resized window lays home out afresh: it stops asking and
+    // rests at its new size.
+    view_changed_ = engine().view_changed().Subscribe([this] {
+        StopAllSequences();
+        if (asking_) StopAsking();
+        engine().tweens().Kill(object());
+        rest_scale_ = object().local_scale();
+    });
 }
 
 void HomeButton::Press() {

@@ -5,6 +5,7 @@
 // Left alone, home shrinks back after those two seconds. A tap, a click,
 // Enter on the focused home and Escape all press it the same way.
 
+#include "platform/app/notice.h"
 #include "platform/scene/controller.h"
 #include "platform/scene/types.h"
 #include "state/asset_catalogue.h"
@@ -34,7 +35,9 @@ private:
     Sequence Ask();
     void StopAsking();
 
+    // Home's size at rest, as the layout for the window's shape sets it.
     Vec3 rest_scale_;
+    Subscription view_changed_;
     Vec3 badge_rest_scale_;
     bool asking_ = false;
     AudioSource* audio_source_ = nullptr;

@@ -59,6 +59,7 @@ protected:
 
     BonusSceneTest() {
         AddPicture("ui/bg_bonus", "bg_bonus", 7.5f, 13.4f);
+        AddPicture("ui/bg_bonus_wide", "bg_bonus_wide", 17.8f, 7.5f);
         AddPicture("ui/btn_back", "btn_back", 1.4f, 1.4f);
         AddPicture("bonus/cupboard", "cupboard", 7, 7);
         AddPicture("bonus/slot_empty", "slot_empty", 1.3f, 1.3f);

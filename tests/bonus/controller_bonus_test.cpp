@@ -100,6 +100,48 @@ INSTANTIATE_TEST_SUITE_P(
                       CupboardCase{"LastOfTheCycle", 31, 15, Range(17, 31), "32", 32, "1", {}}),
     [](const ::testing::TestParamInfo<CupboardCase>& info) { return std::string(info.param.name); });
 
+// A window turned during a visit: the egg is where the landscape layout
+// puts it, a sticker that has set off for the cupboard lands in its slot
+// where the cupboard now stands, and the visit goes on as it would.
+TEST_F(BonusSceneTest, AWindowTurnedDuringAVisitKeepsTheEggAndTheStickerInTheirPlaces) {
+    struct Moment {
+        const char* name;
+        double after_third_tap;  // negative: before the egg is tapped at all
+        bool flown;
+    };
+    for (const Moment& m : {Moment{"while the egg slides in", -1, false}, Moment{"while the sticker flies", 2.5, true},
+                            Moment{"once it has landed", 3.2, true}}) {
+        SCOPED_TRACE(m.name);
+        engine().camera().SetViewport(540, 960);
+        Visit();
+        double third = 0;
+        if (m.after_third_tap < 0) {
+            Driver().RunFor(0.25);
+        } else {
+            third = TapEggThreeTimes();
+            RunUntil(third + m.after_third_tap);
+        }
+        const Vec3 portrait_cupboard = Object("Cupboard").world_position();
+        engine().camera().SetViewport(1600, 900);
+        Driver().Step();
+        EXPECT_NE(Object("Cupboard").world_position(), portrait_cupboard);
+        if (m.flown) {
+            EXPECT_EQ(Sticker().world_position(), Slot(1).world_position());
+            RunUntil(third + 3.6);
+            EXPECT_EQ(ActiveScene(), kBoard);
+            EXPECT_EQ(Config::StickerIndex, 1);
+            Config::ResetToProcessStart();
+            Config::PreviousScene = kBoard;
+        } else {
+            // The egg's landscape place, left of the middle on the left of the cupboard.
+            EXPECT_LT(Sticker().world_position().x, Object("Cupboard").world_position().x - 3);
+            EXPECT_FLOAT_EQ(Sticker().world_position().y, -0.6f);
+            EXPECT_TRUE(Driver().Tap("Egg"));
+        }
+    }
+    engine().camera().SetViewport(540, 960);
+}
+
 TEST_F(BonusSceneTest, TwoQuickTapsDuringTheSlideInCrackAndCrushTheEgg) {
     Visit();
     const double arrived = Driver().now();
@@ -138,6 +180,10 @@ TEST_F(BonusSceneTest, TheOpenedEggFadesAwayInAboutASecond) {
     EXPECT_NEAR(frames, 60, 2);
     EXPECT_LE(Egg().image->color.a, 0.f);
     EXPECT_EQ(Egg().image->color.r, 1.f);
+    // Gone, it stands over nothing any more.
+    Driver().Step();
+    EXPECT_FALSE(Egg().image->shown);
+    EXPECT_FALSE(engine().IsPressable(Egg()));
 }
 
 TEST_F(BonusSceneTest, TheStickerSparklesAsItGrowsAndFliesAtTwoSeconds) {

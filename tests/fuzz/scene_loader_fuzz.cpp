@@ -18,6 +18,9 @@
 
 #include "fuzz_support.h"
 #include "platform/app/log.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/scene_layout.h"
+#include "platform/engine/view_area.h"
 #include "platform/headless/headless_driver.h"
 #include "platform/loader/media_catalogue.h"
 #include "platform/loader/scene_file_source.h"
@@ -41,8 +44,8 @@ constexpr int kMaxDepth = 32;
 MediaCatalogue SmallCatalogue() {
     MediaCatalogue media;
     for (const char* id :
-         {"demo/meadow", "demo/sun", "demo/flower", "demo/play", "ui/bg_board", "ui/btn_home", "ui/btn_start",
-          "ui/btn_next", "ui/btn_music_on", "ui/btn_music_off", "ui/btn_sound_on", "ui/btn_sound_off",
+         {"demo/meadow", "demo/sun", "demo/flower", "demo/play", "ui/bg_board", "ui/bg_board_wide", "ui/btn_home",
+          "ui/btn_start", "ui/btn_next", "ui/btn_music_on", "ui/btn_music_off", "ui/btn_sound_on", "ui/btn_sound_off",
           "ui/score_5", "ui/score_10", "ui/coin", "ui/win_panel", "ui/firework_red", "ui/firework_gold",
           "ui/firework_blue", "ui/coin_burst", "ui/bg_menu", "ui/btn_back", "ui/cat_0", "ui/cat_1",
           "ui/settings_panel", "ui/panel_backdrop", "ui/level_badge",
@@ -167,6 +170,9 @@ private:
         const std::unique_ptr<Scene> scene = builder.Take();
         std::size_t objects = 0;
         for (const auto& root : scene->roots()) CheckTree(*root, 1, objects);
+        // Laid out as a phone and a wide monitor would show it.
+        for (const Camera& window : {Camera(540, 960), Camera(2560, 1080)})
+            for (const auto& root : scene->roots()) LayOutTree(*root, ViewAreaOf(window));
     }
 
     void LoadAsTemplate(SceneFileSource& source) {

@@ -1,16 +1,18 @@
-// Every button a child can press, measured on the screen of a 7-inch
-// 800 x 1280 tablet: each scene file as the game loads it, over the
-// generated media and with the game's own controllers, once its entrance has
-// settled; and the panels and popups that open over a scene. A button must
-// be at least 12 mm (about 102 px there) on its shorter side, and lie wholly
-// above the bottom 5 % of the screen, where a resting wrist presses by
-// accident.
+// Every button a child can press, measured in windows of every shape as
+// if each filled the screen of a 7-inch device: each scene file as the game
+// loads it, over the generated media and with the game's own controllers,
+// once its entrance has settled; and the panels and popups that open over a
+// scene. A button must be at least 12 mm on its shorter side (about 102 px
+// on an 800 x 1280 tablet, 187 px on a 21:9 phone of 2560 x 1080), and lie
+// wholly above the bottom 5 % of the screen, where a resting wrist presses
+// by accident.
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -31,10 +33,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kTabletWidth = 800;
-constexpr int kTabletHeight = 1280;
-constexpr float kShortestSide = 102;                   // 12 mm at the tablet's 216 pixels an inch
-constexpr float kWristZoneTop = kTabletHeight * 0.95f;  // window pixels, y down
+// The 7-inch tablet both ways, a 9:16 phone, 16:9 and 21:9 monitors and a square.
+struct Window {
+    int width, height;
+};
+constexpr Window kWindows[] = {{800, 1280}, {540, 960}, {1280, 800}, {1600, 900}, {2560, 1080}, {900, 900}};
+
+constexpr float kScreenInches = 7;
+constexpr float kShortestSideInches = 12 / 25.4f;
+
+// 12 mm on a 7-inch screen of the window's shape, in window pixels.
+float ShortestSide(Window w) {
+    return kShortestSideInches * std::hypot(float(w.width), float(w.height)) / kScreenInches;
+}
+float WristZoneTop(Window w) { return w.height * 0.95f; }  // window pixels, y down
+
+std::string Named(Window w) { return std::to_string(w.width) + "x" + std::to_string(w.height); }
 
 // A scene file holds {"objects": [...]}; the folder also keeps the game's
 // settings file, which is no scene.
@@ -74,19 +88,20 @@ protected:
         Config::ResetToProcessStart();
     }
 
-    // A fresh game on the tablet: the start-up scene first, as the game
+    // A fresh game in the window: the start-up scene first, as the game
     // opens it (it keeps the voices and publishes the pictures), then the
     // scene, with a category chosen for a board and a board to return to
     // for the bonus scene.
-    void Open(const std::string& scene) {
+    void Open(const std::string& scene, Window window) {
+        window_ = window;
         settings_shared_.Reset();
         driver_.reset();
         Config::ResetToProcessStart();
         Config::SpriteListName = "2";
         Config::PreviousScene = "GameScene_Easy";
         HeadlessDriver::Options options;
-        options.width = kTabletWidth;
-        options.height = kTabletHeight;
+        options.width = window.width;
+        options.height = window.height;
         options.log = &log_.log();
         driver_ = std::make_unique<HeadlessDriver>(*scenes_, registry_, options);
         // A store page, so the rate-us dialog leads to the grown-ups' check.
@@ -127,17 +142,15 @@ protected:
             const float width = o->image->DrawWidth() * std::fabs(world.scale.x) * pixels_per_unit;
             const float height = o->image->DrawHeight() * std::fabs(world.scale.y) * pixels_per_unit;
             const ScreenPoint centre = camera.WorldToScreen(world.position);
-            const std::string name = where + ": " + o->name();
-            const float shorter = std::min(width, height);
-            if (shorter < kShortestSide)
+            const std::string name = where + " at " + Named(window_) + ": " + o->name();
+            const float shorter = std::min(width, height), least = ShortestSide(window_);
+            if (shorter < least)
                 offenders.push_back(name + " is " + Pixels(width) + " x " + Pixels(height) + " px, " +
-                                    Pixels(kShortestSide - shorter) + " px short of " + Pixels(kShortestSide) +
-                                    " on its shorter side");
-            const float bottom = centre.y + height / 2;
-            if (bottom > kWristZoneTop)
-                offenders.push_back(name + " reaches down to " + Pixels(bottom) + " px, " +
-                                    Pixels(bottom - kWristZoneTop) + " px into the bottom 5 % (below " +
-                                    Pixels(kWristZoneTop) + " px)");
+                                    Pixels(least - shorter) + " px short of " + Pixels(least) + " on its shorter side");
+            const float bottom = centre.y + height / 2, wrist = WristZoneTop(window_);
+            if (bottom > wrist)
+                offenders.push_back(name + " reaches down to " + Pixels(bottom) + " px, " + Pixels(bottom - wrist) +
+                                    " px into the bottom 5 % (below " + Pixels(wrist) + " px)");
         }
         return offenders;
     }
@@ -157,19 +170,21 @@ protected:
     std::unique_ptr<SceneFileSource> scenes_;
     std::unique_ptr<HeadlessDriver> driver_;
     Subscription settings_shared_;
+    Window window_{};
 };
 
-TEST_F(TouchTargetsTest, EverySceneFileHasOnlyLargeButtonsAboveTheWristZone) {
+TEST_F(TouchTargetsTest, EverySceneFileHasOnlyLargeButtonsAboveTheWristZoneInEveryWindow) {
     const std::vector<std::string> scenes = SceneFileNames("scenes");
     ASSERT_FALSE(scenes.empty());
-    for (const std::string& scene : scenes) {
-        SCOPED_TRACE(scene);
-        Open(scene);
-        if (HasFatalFailure()) return;
-        Settle();
-        ASSERT_EQ(ActiveScene(), scene) << "the scene left by itself while settling";
-        ExpectWellSized(scene);
-    }
+    for (const Window window : kWindows)
+        for (const std::string& scene : scenes) {
+            SCOPED_TRACE(scene + " at " + Named(window));
+            Open(scene, window);
+            if (HasFatalFailure()) return;
+            Settle();
+            ASSERT_EQ(ActiveScene(), scene) << "the scene left by itself while settling";
+            ExpectWellSized(scene);
+        }
 }
 
 // What opens over a scene only when pressed: a panel's buttons are measured
@@ -181,44 +196,46 @@ struct Opened {
     const char* shown_button;  // proves it is open
 };
 
-TEST_F(TouchTargetsTest, PanelsAndDialogsHaveOnlyLargeButtonsAboveTheWristZone) {
+TEST_F(TouchTargetsTest, PanelsAndDialogsHaveOnlyLargeButtonsAboveTheWristZoneInEveryWindow) {
     const Opened cases[] = {
         {"CategoryScene", {"Btn_Settings"}, "settings panel", "Btn_CloseSettings"},
         {"CategoryScene", {"Btn_Rate"}, "rate-us dialog", "Btn_Review"},
         {"CategoryScene", {"Btn_Rate", "Btn_Review"}, "grown-ups' check", "Btn_CloseGate"},
     };
-    for (const Opened& opened : cases) {
-        const std::string where = std::string(opened.scene) + " (" + opened.what + ")";
-        SCOPED_TRACE(where);
-        Open(opened.scene);
-        if (HasFatalFailure()) return;
-        Settle();
-        for (const char* press : opened.presses) {
-            ASSERT_TRUE(driver_->Tap(press)) << press << " could not be pressed";
-            driver_->RunFor(3);
+    for (const Window window : kWindows)
+        for (const Opened& opened : cases) {
+            const std::string where = std::string(opened.scene) + " (" + opened.what + ")";
+            SCOPED_TRACE(where + " at " + Named(window));
+            Open(opened.scene, window);
+            if (HasFatalFailure()) return;
+            Settle();
+            for (const char* press : opened.presses) {
+                ASSERT_TRUE(driver_->Tap(press)) << press << " could not be pressed";
+                driver_->RunFor(3);
+            }
+            ASSERT_TRUE(Pressable(opened.shown_button)) << "the " << opened.what << " did not open";
+            ExpectWellSized(where);
         }
-        ASSERT_TRUE(Pressable(opened.shown_button)) << "the " << opened.what << " did not open";
-        ExpectWellSized(where);
-    }
 }
 
 // The win popup's next button, on a level the game plays by itself.
-TEST_F(TouchTargetsTest, TheWinPopupOfEveryBoardHasOnlyLargeButtonsAboveTheWristZone) {
-    for (const char* board : {"GameScene_Easy", "GameScene_Normal", "GameScene_Hard"}) {
-        SCOPED_TRACE(board);
-        Open(board);
-        if (HasFatalFailure()) return;
-        Autoplay autoplay(driver_->engine(), AutoplayMode::Perfect, 1, kStartupScene);
-        const double give_up = driver_->now() + 90;
-        while (!Pressable("Btn_Next") && !driver_->engine().clock().Reached(give_up)) {
-            autoplay.BeforeFrame();
-            driver_->Step();
+TEST_F(TouchTargetsTest, TheWinPopupOfEveryBoardHasOnlyLargeButtonsAboveTheWristZoneInEveryWindow) {
+    for (const Window window : kWindows)
+        for (const char* board : {"GameScene_Easy", "GameScene_Normal", "GameScene_Hard"}) {
+            SCOPED_TRACE(std::string(board) + " at " + Named(window));
+            Open(board, window);
+            if (HasFatalFailure()) return;
+            Autoplay autoplay(driver_->engine(), AutoplayMode::Perfect, 1, kStartupScene);
+            const double give_up = driver_->now() + 90;
+            while (!Pressable("Btn_Next") && !driver_->engine().clock().Reached(give_up)) {
+                autoplay.BeforeFrame();
+                driver_->Step();
+            }
+            ASSERT_TRUE(Pressable("Btn_Next")) << "no level won in 90 s of play";
+            driver_->RunFor(1.5);  // the popup grows in
+            ASSERT_TRUE(Pressable("Btn_Next")) << "the popup went before it had settled";
+            ExpectWellSized(std::string(board) + " (win popup)");
         }
-        ASSERT_TRUE(Pressable("Btn_Next")) << "no level won in 90 s of play";
-        driver_->RunFor(1.5);  // the popup grows in
-        ASSERT_TRUE(Pressable("Btn_Next")) << "the popup went before it had settled";
-        ExpectWellSized(std::string(board) + " (win popup)");
-    }
 }
 
 }  // namespace

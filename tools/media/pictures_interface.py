@@ -356,10 +356,15 @@ def title(font: Font) -> Drawing:
     return d
 
 
-def background(name: str) -> Drawing:
-    d = Drawing(7.5, 13.4)
+def background(name: str, width: float = 7.5, height: float = 13.4) -> Drawing:
+    d = Drawing(width, height)
     scene = d.recipe(f"scenes/{name}.svg", 0, 0, d.width, d.height)
     return d.add(element("use", href=f"#{scene}"))
+
+
+def wide_background(name: str) -> Drawing:
+    # As wide as a 21:9 window at the 7.5 units of a landscape window's height.
+    return background(f"{name}_wide", 17.8, 7.5)
 
 
 def panel_backdrop() -> Drawing:
@@ -532,6 +537,7 @@ def pictures(font: Font) -> dict[str, Drawing]:
     drawings: dict[str, Drawing] = {"ui/title": title(font)}
     for name in ("bg_startup", "bg_menu", "bg_board", "bg_bonus"):
         drawings[f"ui/{name}"] = background(name)
+        drawings[f"ui/{name}_wide"] = wide_background(name)
     drawings["ui/btn_play"] = round_button("play", ORANGE, world=2.6, icon_scale=0.5)
     buttons = {
         "btn_next": ("arrow", GREEN, {}), "btn_back": ("arrow", SKY, {"mirror": True}),

@@ -16,48 +16,76 @@ from scene_json import dump
 
 SCENES = pathlib.Path(__file__).resolve().parents[2] / "scenes"
 
-# World units: the origin is the screen centre, y up; the 7.5 x 10 design
-# area always shows, and a 3:4 tablet shows exactly that. Nothing that takes
-# a tap may reach into the bottom 5 % of that screen (below y = -4.5).
+# World units: the origin is the screen centre, y up. Portrait places are
+# written on the 7.5 x 10 portrait design area, which a 3:4 tablet shows
+# exactly and a 9:16 phone shows with a band above and below; landscape
+# places on the 10 x 7.5 landscape one, which a wider window stretches
+# sideways. Anchored objects keep their distance to their edge of the
+# window (src/platform/scene/layout.h). Nothing that takes a tap may reach
+# into the bottom 5 % of the screen.
 DESIGN_WIDTH, DESIGN_HEIGHT = 7.5, 10.0
 
 # Each board's base card, which its card scale then makes bigger, as big as
 # its grid allows: small hands need big cards. The face pictures are 4:5, so
-# the cards are too.
+# the cards are too. The board itself fits its grid to the window (the
+# places written here are those of a portrait phone, checked to fit); its
+# gaps are written for each shape, tighter in landscape, where sixteen
+# cards must share the width of the window.
 
 # The band the cards may use: under the top bar, above the bottom strip.
 CARD_AREA_TOP, CARD_AREA_BOTTOM = 3.72, -4.45
 
 BOARDS = [
-    # name, pairs, columns, rows, card scale, gap across, gap down, base card width and height
-    ("GameScene_Easy", 3, 2, 3, 1.5, 0.45, 0.3, 1.32, 1.65),
-    ("GameScene_Normal", 6, 3, 4, 1.3, 0.22, 0.12, 1.2, 1.5),
-    ("GameScene_Hard", 8, 4, 4, 1.0, 0.2, 0.2, 1.5, 1.875),
+    # name, pairs, columns, rows, card scale, gap across, gap down, base card width and height,
+    # landscape gap across and down
+    ("GameScene_Easy", 3, 2, 3, 1.5, 0.45, 0.3, 1.32, 1.65, 0.35, 0.25),
+    ("GameScene_Normal", 6, 3, 4, 1.3, 0.22, 0.12, 1.2, 1.5, 0.2, 0.15),
+    ("GameScene_Hard", 8, 4, 4, 1.0, 0.2, 0.2, 1.5, 1.875, 0.08, 0.1),
 ]
 
 # Any face and cover will do: the deal puts the real ones on.
 PLACEHOLDER_FACE = "objects/animal/lion"
 PLACEHOLDER_COVER = "covers/animal/1"
 
-# The top bar, on one line across the top of the design area.
+# The top bar, on one line across the top of the design area, its ends
+# anchored to the window's top corners. Its ends keep clear of the sides by
+# more than 3 % of a square window's short side. On a landscape window the
+# bar is drawn a little larger, as touch targets must be at least 12 mm on
+# a 7-inch screen whatever its shape, and grows on windows longer than
+# 16:10; the cards fill what is under it.
 BAR_Y = 4.35
-HOME_AT, HOME_SCALE = (-3.05, BAR_Y), 0.8
+HOME_AT, HOME_SCALE = (-2.85, BAR_Y), 0.8
 # The door badge of a home that asks, on its lower right, in home's own units.
 HOME_BADGE_AT = (0.55, -0.5)
 LEVEL_AT = (-0.6, BAR_Y)
 # The start button covers the level badge while the faces are shown: it is
-# only there before play, and the cards need every bit of the height.
-START_AT, START_SCALE = (-0.6, BAR_Y), 0.85
-COIN_BADGE_AT, COIN_BADGE_SIZE = (2.57, BAR_Y), (2.0, 0.82)
-COIN_AT, COIN_SIZE = (1.57, BAR_Y), 0.86
+# only there before play, and the cards need every bit of the height. At
+# 0.87 it is 12 mm high on a 7-inch phone of 9:16.
+START_AT, START_SCALE = (-0.6, BAR_Y), 0.87
+COIN_BADGE_AT, COIN_BADGE_SIZE = (2.5, BAR_Y), (2.0, 0.82)
+COIN_AT, COIN_SIZE = (1.5, BAR_Y), 0.86
+
+WIDE_BAR_Y = 2.93
+WIDE_HOME_AT, WIDE_HOME_SCALE = (-4.18, WIDE_BAR_Y), 1 / 1.4
+WIDE_LEVEL_AT = (-0.5, WIDE_BAR_Y)
+WIDE_START_AT, WIDE_START_SCALE = (-0.5, WIDE_BAR_Y), 1 / 1.2
+WIDE_COIN_BADGE_AT = (3.68, WIDE_BAR_Y)
+WIDE_COIN_AT = (2.68, WIDE_BAR_Y)
+TOP_BAR = ["Btn_Home", "LevelBadge", "CoinBadge", "Image_Coin", "Btn_Start"]
 
 LEVEL_TEXT_COLOUR = [0.16, 0.42, 0.18, 1]
 COINS_TEXT_COLOUR = [0.55, 0.3, 0.02, 1]
 WIN_LEVEL_COLOUR = [0.85, 0.33, 0.12, 1]
 WIN_COINS_COLOUR = [0.5, 0.3, 0.05, 1]
 
-# Fireworks go off around the win panel, clear of its text.
+# Fireworks go off around the win panel, clear of its text; beside it in
+# landscape, spreading a little with the window.
 FIRE_PLACES = [(-2.5, 3.7), (2.55, 3.5), (-2.7, -2.6), (2.6, -2.85)]
+WIDE_FIRE_PLACES = [(-4.2, 1.9), (4.3, 1.7), (-4.4, -1.9), (4.2, -2.2)]
+
+# The lucky popup over the middle of the cards.
+LUCKY_AT, WIDE_LUCKY_AT = (0, 0.3), (0, -0.5)
+WIN_PANEL_AT, WIDE_WIN_PANEL_AT = (0, 0.45), (0, 0)
 
 SCORE_POPUPS = ["score_popup", "score_popup_wide", "score_popup_lucky", "score_popup_lucky_wide"]
 
@@ -97,6 +125,14 @@ def card(name, place, scale, card_w, card_h):
     }
 
 
+def bar_layout(anchor, wide_at, wide_scale=1.0):
+    """A part of the top bar: pinned to its corner or the top edge, larger and growing in landscape."""
+    landscape = {"position": list(wide_at), "grow": True}
+    if wide_scale != 1.0:
+        landscape["scale"] = [round(wide_scale, 4), round(wide_scale, 4), 1]
+    return {"anchor": anchor, "landscape": landscape}
+
+
 def top_bar():
     return [
         {
@@ -106,6 +142,7 @@ def top_bar():
             "image": {"picture": "ui/btn_home"},
             # One tap only makes home ask; a second within two seconds goes.
             "button": {"command": "HomeButton.Press", "read_last": True},
+            "layout": bar_layout("top-left", WIDE_HOME_AT, WIDE_HOME_SCALE),
             "controllers": [{"type": "HomeButton", "fields": {"Badge": "Home_Badge", "Menu": "Menu"}}],
             "children": [
                 {
@@ -120,6 +157,7 @@ def top_bar():
             "name": "LevelBadge",
             "position": list(LEVEL_AT),
             "image": {"picture": "ui/level_badge", "catches_taps": False},
+            "layout": bar_layout("top", WIDE_LEVEL_AT),
             "children": [
                 {
                     "name": "LevelNum",
@@ -132,6 +170,7 @@ def top_bar():
             "name": "CoinBadge",
             "position": list(COIN_BADGE_AT),
             "image": {"picture": "ui/coin_badge", "size": list(COIN_BADGE_SIZE), "catches_taps": False},
+            "layout": bar_layout("top-right", WIDE_COIN_BADGE_AT),
             "children": [
                 {
                     "name": "CoinsText",
@@ -146,6 +185,7 @@ def top_bar():
             "name": "Image_Coin",
             "position": list(COIN_AT),
             "image": {"picture": "ui/coin", "size": [COIN_SIZE, COIN_SIZE], "catches_taps": False},
+            "layout": bar_layout("top-right", WIDE_COIN_AT),
         },
         {
             "name": "Btn_Start",
@@ -154,6 +194,7 @@ def top_bar():
             "scale": [START_SCALE, START_SCALE, 1],
             "image": {"picture": "ui/btn_start"},
             "button": {"command": "GameController.StartMatch"},
+            "layout": bar_layout("top", WIDE_START_AT, WIDE_START_SCALE),
         },
     ]
 
@@ -162,14 +203,16 @@ def win_menu():
     return {
         "name": "WinMenu",
         "active": False,
-        # A dimmed sheet over the whole screen, taller than any phone, that
-        # keeps taps off the board while the popup shows.
+        # A dimmed sheet over the whole window that keeps taps off the
+        # board while the popup shows.
         "image": {"picture": "ui/panel_backdrop", "size": [7.6, 17.0]},
+        "layout": {"cover": True},
         "children": [
             {
                 "name": "WinPanel",
-                "position": [0, 0.45],
+                "position": list(WIN_PANEL_AT),
                 "image": {"picture": "ui/win_panel"},
+                "layout": {"landscape": {"position": list(WIDE_WIN_PANEL_AT)}},
                 "children": [
                     {
                         "name": "WinLeveltext",
@@ -191,11 +234,27 @@ def win_menu():
                 ],
             },
         ]
-        + [{"name": f"FirePos{i + 1}", "position": list(at)} for i, at in enumerate(FIRE_PLACES)],
+        + [
+            {
+                "name": f"FirePos{i + 1}",
+                "position": list(at),
+                "layout": {"landscape": {"position": list(wide), "anchor": [0.5 if wide[0] > 0 else -0.5, 0]}},
+            }
+            for i, (at, wide) in enumerate(zip(FIRE_PLACES, WIDE_FIRE_PLACES))
+        ],
     }
 
 
-def board_scene(pairs, columns, rows, scale, gap_x, gap_y, card_w, card_h):
+def background():
+    """The picnic blanket, covering the whole window; a wide one for landscape windows."""
+    return {
+        "name": "Background",
+        "image": {"picture": "ui/bg_board", "size": [7.5, 13.4]},
+        "layout": {"cover": True, "landscape": {"picture": "ui/bg_board_wide"}},
+    }
+
+
+def board_scene(pairs, columns, rows, scale, gap_x, gap_y, card_w, card_h, wide_gap_x, wide_gap_y):
     places = card_places(columns, rows, scale, gap_x, gap_y, card_w, card_h)
     if len(places) != 2 * pairs:
         raise SystemExit(f"{columns} x {rows} places for {pairs} pairs")
@@ -206,10 +265,16 @@ def board_scene(pairs, columns, rows, scale, gap_x, gap_y, card_w, card_h):
     cards = [card(name, place, scale, card_w, card_h) for name, place in zip(names, places)]
 
     objects = [
-        {"name": "Background", "image": {"picture": "ui/bg_board", "size": [7.5, 13.4]}},
+        background(),
         *cards,
         *top_bar(),
-        {"name": "LuckyPopup", "position": [0, 0.3], "scale": [0, 0, 0], "image": {"picture": "ui/lucky_popup"}},
+        {
+            "name": "LuckyPopup",
+            "position": list(LUCKY_AT),
+            "scale": [0, 0, 0],
+            "image": {"picture": "ui/lucky_popup"},
+            "layout": {"landscape": {"position": list(WIDE_LUCKY_AT)}},
+        },
         win_menu(),
         # The cards fly in for a second; then the preview begins.
         {"name": "GoTrigger", "button": {"command": "GameController.GO"}},
@@ -239,6 +304,9 @@ def board_scene(pairs, columns, rows, scale, gap_x, gap_y, card_w, card_h):
                         "FirstGroup": first,
                         "SecondGroup": second,
                         "StartButton": "Btn_Start",
+                        "TopBar": TOP_BAR,
+                        "CardGap": [gap_x, gap_y],
+                        "CardGapLandscape": [wide_gap_x, wide_gap_y],
                     },
                 }
             ],

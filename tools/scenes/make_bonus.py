@@ -19,11 +19,17 @@ from scene_json import dump
 
 SCENES = pathlib.Path(__file__).resolve().parents[2] / "scenes"
 
-# World units: the origin is the screen centre, y up; the 7.5 x 10 design
-# area always shows, and a 3:4 tablet shows exactly that. Nothing that takes
-# a tap may reach into the bottom 5 % of that screen (below y = -4.5).
+# World units: the origin is the screen centre, y up. Portrait places are
+# written on the 7.5 x 10 portrait design area, which a 3:4 tablet shows
+# exactly; landscape places on the 10 x 7.5 landscape one, which a wider
+# window stretches sideways (see src/platform/scene/layout.h). Nothing that
+# takes a tap may reach into the bottom 5 % of the screen (below y = -4.5 in
+# portrait, -3.375 in landscape), and nothing comes closer to a side than 3 %
+# of a square window's short side.
 DESIGN_WIDTH, DESIGN_HEIGHT = 7.5, 10.0
-SAFE_BOTTOM = -4.5
+LANDSCAPE_WIDTH, LANDSCAPE_HEIGHT = 10.0, 7.5
+SAFE_BOTTOM, LANDSCAPE_SAFE_BOTTOM = -4.5, -3.375
+SIDE_MARGIN = 0.3
 
 # The cupboard fills the upper part, a little smaller than its natural size
 # so that the egg below and the back button above both keep clear of it.
@@ -36,15 +42,22 @@ SET_SIZE = 16
 STICKER_SIZE = 1.2
 EMPTY_FRAME_SIZE = 1.12
 
+# In landscape the cupboard stands right of the middle, and the egg beside
+# it on the left; both move apart on wider windows.
+WIDE_CUPBOARD_AT = (1.5, -0.1)
+
 # The egg lands low in the middle, big enough for a small finger; it slides
-# in from off the left edge.
-STICKER_AT = (0.0, -3.0)
+# in from off the left edge, on the side of the window whatever its width.
+STICKER_AT, WIDE_STICKER_AT = (0.0, -3.0), (-3.1, -0.6)
 EGG_SCALE = 1.45
 EGG_SIZE = (1.6, 2.0)
-SURPRISE_FROM = (-6.0, -3.0)
+SURPRISE_FROM, WIDE_SURPRISE_FROM = (-6.0, -3.0), (-6.4, -0.6)
 
-# The back button, in the top left corner just clear of the cupboard.
-BACK_AT, BACK_SCALE = (-3.15, 4.42), 0.8
+# The back button, in the top left corner just clear of the cupboard; a
+# little larger on a landscape window, and growing on the longest ones.
+BACK_AT, BACK_SCALE = (-2.89, 4.42), 0.8
+WIDE_BACK_AT, WIDE_BACK_SCALE = (-4.18, 2.93), 1 / 1.4
+BACK_SIZE = 1.4
 
 
 def slot_places(layout_file):
@@ -82,6 +95,7 @@ def cupboard(places):
         "name": "Cupboard",
         "position": list(CUPBOARD_AT),
         "image": {"picture": "bonus/cupboard", "size": [size, size], "catches_taps": False},
+        "layout": {"landscape": {"position": list(WIDE_CUPBOARD_AT), "anchor": [0.5, 0]}},
         "children": frames,
     }
 
@@ -93,6 +107,7 @@ def sticker_and_egg():
         "active": False,
         "position": list(STICKER_AT),
         "image": {"picture": "stickers/1", "catches_taps": False},
+        "layout": {"landscape": {"position": list(WIDE_STICKER_AT), "anchor": [-0.5, 0]}},
         "children": [{
             "name": "Egg",
             "scale": [EGG_SCALE, EGG_SCALE, 1],
@@ -132,23 +147,62 @@ def check_fits(places):
         raise SystemExit("the egg would be seen before it slides in")
     if any(abs(x) + STICKER_SIZE / 2 > half_w for x, _ in places):
         raise SystemExit("a cupboard slot reaches off the screen")
+    if BACK_AT[0] - BACK_SIZE * BACK_SCALE / 2 < -half_w + SIDE_MARGIN - 1e-6:
+        raise SystemExit("the back button comes too close to the side")
+    check_fits_landscape()
+
+
+def check_fits_landscape():
+    """On the narrowest landscape window: side by side, clear of the edges and of each other."""
+    half_w, half_h = LANDSCAPE_WIDTH / 2, LANDSCAPE_HEIGHT / 2
+    cupboard_half = CUPBOARD_PICTURE_SIZE * CUPBOARD_SCALE / 2
+    egg_w, egg_h = EGG_SIZE[0] * EGG_SCALE / 2, EGG_SIZE[1] * EGG_SCALE / 2
+    cupboard_left = WIDE_CUPBOARD_AT[0] - cupboard_half
+    if WIDE_CUPBOARD_AT[0] + cupboard_half > half_w - SIDE_MARGIN or abs(WIDE_CUPBOARD_AT[1]) + cupboard_half > half_h:
+        raise SystemExit("the cupboard does not fit a landscape window")
+    egg_left, egg_right = WIDE_STICKER_AT[0] - egg_w, WIDE_STICKER_AT[0] + egg_w
+    if egg_left < -half_w + SIDE_MARGIN or egg_right > cupboard_left:
+        raise SystemExit("the egg does not fit beside the cupboard")
+    if WIDE_STICKER_AT[1] - egg_h < LANDSCAPE_SAFE_BOTTOM:
+        raise SystemExit("the egg reaches into the bottom strip of a landscape window")
+    if WIDE_SURPRISE_FROM[0] + egg_w > -half_w:
+        raise SystemExit("the egg would be seen on a landscape window before it slides in")
+    back = BACK_SIZE * WIDE_BACK_SCALE / 2
+    if WIDE_BACK_AT[0] - back < -half_w + SIDE_MARGIN or WIDE_BACK_AT[1] - back < WIDE_STICKER_AT[1] + egg_h:
+        raise SystemExit("the back button does not fit above the egg of a landscape window")
 
 
 def bonus_scene(places):
     check_fits(places)
     return {"objects": [
-        {"name": "Background", "image": {"picture": "ui/bg_bonus", "size": [7.5, 13.4], "catches_taps": False}},
+        {
+            "name": "Background",
+            "image": {"picture": "ui/bg_bonus", "size": [7.5, 13.4], "catches_taps": False},
+            "layout": {"cover": True, "landscape": {"picture": "ui/bg_bonus_wide"}},
+        },
         cupboard(places),
         # Sparkles are put here, over the cupboard but behind the sticker.
         {"name": "SparkleLayer"},
         sticker_and_egg(),
-        {"name": "SurpriseRef", "position": list(SURPRISE_FROM)},
+        {
+            "name": "SurpriseRef",
+            "position": list(SURPRISE_FROM),
+            "layout": {"anchor": "left", "landscape": {"position": list(WIDE_SURPRISE_FROM)}},
+        },
         {
             "name": "Btn_Back",
             "position": list(BACK_AT),
             "scale": [BACK_SCALE, BACK_SCALE, 1],
             "image": {"picture": "ui/btn_back"},
             "button": {"command": "MenuController.LoadPreviousScene", "read_last": True},
+            "layout": {
+                "anchor": "top-left",
+                "landscape": {
+                    "position": list(WIDE_BACK_AT),
+                    "scale": [round(WIDE_BACK_SCALE, 4), round(WIDE_BACK_SCALE, 4), 1],
+                    "grow": True,
+                },
+            },
         },
         # Navigation: the back button, and the save when the game quits.
         {"name": "Menu", "controllers": [{"type": "MenuController"}]},

@@ -15,7 +15,9 @@ void Camera::SetViewport(int pixel_width, int pixel_height) {
 float Camera::aspect() const { return static_cast<float>(pixel_width_) / static_cast<float>(pixel_height_); }
 
 float Camera::pixels_per_unit() const {
-    return std::min(pixel_width_ / kDesignWidth, pixel_height_ / kDesignHeight);
+    const auto short_side = static_cast<float>(std::min(pixel_width_, pixel_height_));
+    const auto long_side = static_cast<float>(std::max(pixel_width_, pixel_height_));
+    return std::min(short_side / kDesignShortSide, long_side / kDesignLongSide);
 }
 
 ScreenPoint Camera::WorldToScreen(Vec3 world) const {

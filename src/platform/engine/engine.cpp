@@ -8,6 +8,7 @@
 #include "platform/engine/error_screen.h"
 #include "platform/engine/press_query.h"
 #include "platform/engine/renderer.h"
+#include "platform/engine/scene_layout.h"
 
 namespace meadow {
 
@@ -16,7 +17,9 @@ Engine::Engine(EngineServices services, Camera camera)
       camera_(camera),
       scheduler_(clock_, services.log),
       tweens_(clock_),
-      scenes_(*this, services.scenes, services.log) {
+      scenes_(*this, services.scenes, services.log),
+      laid_out_width_(camera_.pixel_width()),
+      laid_out_height_(camera_.pixel_height()) {
     // A scene that cannot be opened must never leave a child in front of a
     // blank or frozen screen.
     scenes_.set_failure_screen(kErrorScreenScene, BuildErrorScreen);
@@ -25,6 +28,9 @@ Engine::Engine(EngineServices services, Camera camera)
 Engine::~Engine() = default;
 
 // The frame. This is the one place that fixes the order of a frame:
+//  0. a window that changed size or turned since the last frame: every
+//     tween lands at its end, the scene is laid out for the new shape, and
+//     the view-changed notice goes out;
 //  1. a pending scene load (built, old scene removed, creation steps,
 //     scene-loaded notice, start steps), or the error screen in its place;
 //  2. input: each tap goes to the topmost shown image under it, and runs
@@ -44,6 +50,7 @@ Engine::~Engine() = default;
 void Engine::Step(double dt) { Step(dt, services_.renderer); }
 
 void Engine::Step(double dt, Renderer& draw_into) {
+    FollowTheWindow();
     // Nothing of the old screen keeps the keyboard focus.
     if (scenes_.ApplyPendingLoad()) focus_.Clear();
     DeliverInput();
@@ -60,6 +67,24 @@ void Engine::Step(double dt, Renderer& draw_into) {
 }
 
 void Engine::QueueTap(ScreenPoint point) { pending_taps_.push_back(point); }
+
+// Checked here rather than told by the backend, so the window, the
+// headless run and the tests all get it the same way.
+void Engine::FollowTheWindow() {
+    if (camera_.pixel_width() == laid_out_width_ && camera_.pixel_height() == laid_out_height_) return;
+    laid_out_width_ = camera_.pixel_width();
+    laid_out_height_ = camera_.pixel_height();
+    // A motion aimed at a place of the old layout would carry its object
+    // away from its new one.
+    tweens_.FinishAll();
+    LayOutScene();
+    view_changed_.Send();
+}
+
+void Engine::LayOutScene() {
+    const ViewArea area = view();
+    for (SceneObject* root : scenes_.roots()) LayOutTree(*root, area);
+}
 
 namespace {
 
@@ -170,7 +195,10 @@ void Engine::FireTrigger(SceneObject& object, std::string_view trigger) {
         const TweenOptions options{track.duration, track.ease, track.delay};
         const bool to = track.mode == AnimationTrack::Mode::To;
         if (track.property == AnimationTrack::Property::Position) {
-            const Vec3 value = track.relative ? target->world_position() + track.value : track.value;
+            const SceneObject* space = target->parent();
+            const Vec3 value = track.relative ? target->world_position() + track.value
+                               : space      ? space->world_transform().Apply(track.value)
+                                            : track.value;
             to ? tweens_.MoveTo(*target, value, options) : tweens_.MoveFrom(*target, value, options);
         } else {
             to ? tweens_.ScaleTo(*target, track.value, options) : tweens_.ScaleFrom(*target, track.value, options);

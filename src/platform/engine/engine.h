@@ -14,6 +14,7 @@
 #include "platform/app/notice.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/focus.h"
+#include "platform/engine/view_area.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/sequence/clock.h"
 #include "platform/sequence/scheduler.h"
@@ -95,6 +96,17 @@ public:
     // (the game saves changed progress here, at most once a frame).
     Notice<>& frame_ended() { return frame_ended_; }
 
+    // The window's shape as scenes lay themselves out for it.
+    ViewArea view() const { return ViewAreaOf(camera_); }
+    // Lays the scene's objects out for the window (scene_layout.h); every
+    // scene is laid out as it starts.
+    void LayOutScene();
+    // Sent at the start of the first frame after the window changed size or
+    // turned, once the scene's objects are laid out for it and every tween
+    // has been brought to its end: controllers then place what they arrange
+    // themselves (the board's cards), keeping the state of the game.
+    Notice<>& view_changed() { return view_changed_; }
+
     // Starts the tweens of an animation trigger ("OpenSettings").
     void FireTrigger(SceneObject& object, std::string_view trigger);
 
@@ -133,6 +145,7 @@ public:
     std::uint64_t frame_count() const { return frame_count_; }
 
 private:
+    void FollowTheWindow();
     void DeliverInput();
     void DeliverTap(ScreenPoint tap);
     void UpdateControllers();
@@ -155,6 +168,10 @@ private:
     std::uint64_t frame_count_ = 0;
     bool shut_down_ = false;
     Notice<> frame_ended_;
+    // The window size the scene was last laid out for.
+    int laid_out_width_;
+    int laid_out_height_;
+    Notice<> view_changed_;
 };
 
 }  // namespace meadow

@@ -23,8 +23,9 @@ constexpr Color kQuitButton{0.40f, 0.56f, 0.78f, 1};
 constexpr Color kQuitShadow{0.29f, 0.42f, 0.62f, 1};
 constexpr Color kButtonText{1, 1, 1, 1};
 
-// Laid out in the design area (7.5 by 10 world units), which every window
-// shows whole; the page itself reaches far past any window's edges. A
+// Laid out in the portrait design area (7.5 by 10 world units) and, for a
+// landscape window, in the landscape one (10 by 7.5), where the card is
+// wider than tall; the page itself reaches far past any window's edges. A
 // label's place is the middle of its block of lines.
 constexpr float kPageSize = 200;
 constexpr float kCardWidth = 6.6f;
@@ -50,6 +51,15 @@ constexpr float kButtonHeight = 1.4f;
 constexpr float kShadowDrop = 0.1f;
 constexpr float kButtonTextSize = 0.46f;
 
+constexpr float kWideCardWidth = 9.0f;
+constexpr float kWideCardHeight = 6.7f;
+constexpr float kWideCardY = 0;
+constexpr float kWideSunY = 2.8f;
+constexpr float kWideTitleY = 2.05f;
+constexpr float kWideLineY = 0.8f;
+constexpr float kWideSmallPrintY = -0.6f;
+constexpr float kWideButtonY = -2.45f;
+
 SceneObject& AddRectangle(SceneBuilder& b, std::string name, Vec3 at, float width, float height, Color color,
                           SceneObject* parent = nullptr) {
     SceneObject& o = b.AddObject(std::move(name), parent);
@@ -60,6 +70,26 @@ SceneObject& AddRectangle(SceneBuilder& b, std::string name, Vec3 at, float widt
     o.image->color = color;
     o.image->catches_taps = false;
     return o;
+}
+
+// Where the object goes on a landscape window, and the size of its
+// rectangle there (zero keeps the portrait one).
+void InLandscape(SceneObject& o, Vec3 at, float width = 0, float height = 0) {
+    Layout layout;
+    layout.portrait.position = o.local_position();
+    layout.portrait.scale = o.local_scale();
+    if (o.image) {
+        layout.portrait.width = o.image->width;
+        layout.portrait.height = o.image->height;
+    }
+    ShapePlacement wide = layout.portrait;
+    wide.position = at;
+    if (width > 0) wide.width = width;
+    if (height > 0) wide.height = height;
+    layout.landscape = wide;
+    layout.sets_position = true;
+    layout.sets_image = o.image.has_value();
+    o.layout = layout;
 }
 
 SceneObject& AddText(SceneBuilder& b, std::string name, Vec3 at, std::string text, float size, Color color,
@@ -139,25 +169,36 @@ void BuildPage(SceneBuilder& b, std::string_view title, std::string_view line, s
                bool quits) {
     Engine& engine = b.engine();
     AddRectangle(b, "ErrorPage", {}, kPageSize, kPageSize, kPage);
-    AddRectangle(b, "ErrorCardEdge", {0, kCardY, 0}, kCardWidth + 2 * kCardEdgeWidth, kCardHeight + 2 * kCardEdgeWidth,
-                 kCardEdge);
+    InLandscape(AddRectangle(b, "ErrorCardEdge", {0, kCardY, 0}, kCardWidth + 2 * kCardEdgeWidth,
+                             kCardHeight + 2 * kCardEdgeWidth, kCardEdge),
+                {0, kWideCardY, 0}, kWideCardWidth + 2 * kCardEdgeWidth, kWideCardHeight + 2 * kCardEdgeWidth);
     SceneObject& card = AddRectangle(b, "ErrorCard", {0, kCardY, 0}, kCardWidth, kCardHeight, kCard);
+    InLandscape(card, {0, kWideCardY, 0}, kWideCardWidth, kWideCardHeight);
 
     // A little sun, two squares turned against each other: something kind
     // to look at for a child who cannot read yet.
-    const Vec3 sun_at{0, kSunY - kCardY, 0};
-    AddRectangle(b, "ErrorSun", sun_at, kSunSize, kSunSize, kSun, &card);
-    AddRectangle(b, "ErrorSunTurned", sun_at, kSunSize, kSunSize, kSun, &card).set_local_rotation(45);
+    const Vec3 sun_at{0, kSunY - kCardY, 0}, wide_sun_at{0, kWideSunY - kWideCardY, 0};
+    InLandscape(AddRectangle(b, "ErrorSun", sun_at, kSunSize, kSunSize, kSun, &card), wide_sun_at);
+    SceneObject& turned = AddRectangle(b, "ErrorSunTurned", sun_at, kSunSize, kSunSize, kSun, &card);
+    turned.set_local_rotation(45);
+    InLandscape(turned, wide_sun_at);
 
-    AddText(b, "ErrorTitle", {0, kTitleY - kCardY, 0}, std::string(title), kTitleSize, kGreeting, &card);
-    AddText(b, "ErrorLine", {0, kLineY - kCardY, 0}, WrapForScreen(line, kLineWidth, 3), kLineSize, kGreeting, &card);
-    AddText(b, "ErrorDetail", {0, kSmallPrintY - kCardY, 0},
-            WrapForScreen(small_print, kSmallPrintWidth, kSmallPrintLines), kSmallPrintSize, kSmallPrint, &card);
+    InLandscape(AddText(b, "ErrorTitle", {0, kTitleY - kCardY, 0}, std::string(title), kTitleSize, kGreeting, &card),
+                {0, kWideTitleY - kWideCardY, 0});
+    InLandscape(AddText(b, "ErrorLine", {0, kLineY - kCardY, 0}, WrapForScreen(line, kLineWidth, 3), kLineSize,
+                        kGreeting, &card),
+                {0, kWideLineY - kWideCardY, 0});
+    InLandscape(AddText(b, "ErrorDetail", {0, kSmallPrintY - kCardY, 0},
+                        WrapForScreen(small_print, kSmallPrintWidth, kSmallPrintLines), kSmallPrintSize,
+                        kSmallPrint, &card),
+                {0, kWideSmallPrintY - kWideCardY, 0});
 
-    AddRectangle(b, "ErrorButtonShadow", {0, kButtonY - kShadowDrop, 0}, kButtonWidth, kButtonHeight,
-                 quits ? kQuitShadow : kHomeShadow);
+    InLandscape(AddRectangle(b, "ErrorButtonShadow", {0, kButtonY - kShadowDrop, 0}, kButtonWidth, kButtonHeight,
+                             quits ? kQuitShadow : kHomeShadow),
+                {0, kWideButtonY - kShadowDrop, 0});
     SceneObject& button = AddRectangle(b, quits ? kErrorScreenQuitButton : kErrorScreenBackButton, {0, kButtonY, 0},
                                        kButtonWidth, kButtonHeight, quits ? kQuitButton : kHomeButton);
+    InLandscape(button, {0, kWideButtonY, 0});
     button.image->catches_taps = true;
     if (quits)
         button.button = Button{true, "ErrorScreen.Quit", [&engine] { engine.app().RequestQuit(); }};

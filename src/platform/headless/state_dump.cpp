@@ -63,6 +63,7 @@ Json ShownButtons(const Engine& engine) {
         const Transform2D world = o->world_transform();
         const ScreenPoint centre = camera.WorldToScreen(world.position);
         buttons.push_back({{"name", o->name()},
+                           {"parent", o->parent() ? o->parent()->name() : std::string()},
                            {"enabled", TakesPresses(*o)},
                            {"picture", o->image->picture_name()},
                            {"x", Rounded(centre.x)},

@@ -4,7 +4,7 @@
 //
 //   {"time": 1.52, "frame": 92, "scene": "Demo", "load_error": "",
 //    "config": {...the game's own values...},
-//    "buttons": [{"name": "Btn_Play", "enabled": true, "picture": "ui/btn_play",
+//    "buttons": [{"name": "Btn_Play", "parent": "", "enabled": true, "picture": "ui/btn_play",
 //                 "x": 270, "y": 650, "width": 240, "height": 240}],
 //    "texts": [{"name": "Gate_Question", "text": "Grown-ups: what is 16 + 5?"}],
 //    "audio_objects": [{"name": "BgMusic", "clip": "meadow", "volume": 1,
@@ -18,7 +18,9 @@
 // on the screen and not covered), in drawing order, with the picture its
 // image shows and its centre and size in window pixels (where a finger
 // would press it); "enabled" is false for one that takes no presses now, so
-// the enabled ones are exactly what a child can press.
+// the enabled ones are exactly what a child can press. "parent" names the
+// object it belongs to ("" for one at the root of the scene): a pill drawn
+// over its difficulty's highlight is the highlight's child.
 // "texts" are the texts the screen shows, of every active object, in drawing
 // order. "audio_objects" are the persistent objects carrying an audio source (the
 // voices that outlive a scene).

@@ -9,6 +9,7 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/loader/json_reading.h"
+#include "platform/loader/layout_reading.h"
 #include "platform/loader/media_catalogue.h"
 #include "platform/scene/label_limits.h"
 
@@ -273,7 +274,7 @@ private:
     void ReadObjectBody(const Json& json, SceneObject& object, int depth) {
         CheckKeys(json,
                   {"name", "tag", "active", "position", "scale", "rotation", "image", "button", "text", "audio",
-                   "animator", "controllers", "children"},
+                   "animator", "controllers", "children", "layout"},
                   "");
         if (const Json* v = FindKey(json, "tag")) object.set_tag(ReadString(*v, "tag"));
         if (const Json* v = FindKey(json, "active")) object.SetActive(ReadBool(*v, "active"));
@@ -285,6 +286,7 @@ private:
             object.text = ReadText(*v);
             CutToLabelLimits(*object.text, object.name());
         }
+        if (const Json* v = FindKey(json, "layout")) object.layout = ReadLayout(*v, object, source_.media());
         if (builder_) {
             if (const Json* v = FindKey(json, "button")) ReadButton(*v, object);
             if (const Json* v = FindKey(json, "audio")) ReadAudio(*v, object);

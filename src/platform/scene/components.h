@@ -64,6 +64,9 @@ struct AnimationTrack {
     std::string target;  // a descendant's name; empty means the animated object
     Property property = Property::Scale;
     Mode mode = Mode::To;
+    // A position is a place in the target's parent's space, so a panel
+    // whose holder is laid out bigger or elsewhere for a window's shape
+    // drops into its place there too.
     Vec3 value;
     // Position values are offsets from the target's place when the trigger
     // fires, so one animation works wherever the object is laid out.

@@ -89,6 +89,8 @@ void SceneManager::Install(SceneBuilder& builder) {
     RetireRoots(scene_->roots());
     CollectDestroyed();
     scene_ = builder.Take();
+    // Laid out for the window before any controller looks at a place.
+    engine_.LayOutScene();
 
     // A creation or start step may remove objects; their controllers are
     // skipped (their memory lives until the next collection, after this).

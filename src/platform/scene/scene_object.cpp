@@ -88,6 +88,7 @@ std::unique_ptr<SceneObject> SceneObject::Clone() const {
     copy->button = button;
     copy->text = text;
     copy->animator = animator;
+    copy->layout = layout;
     for (auto& c : children_) copy->AddChild(c->Clone());
     return copy;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/scene/components.h"
+#include "platform/scene/layout.h"
 #include "platform/scene/object_ref.h"
 #include "platform/scene/transform.h"
 
@@ -72,6 +73,7 @@ public:
     std::optional<Button> button;
     std::optional<TextLabel> text;
     std::optional<Animator> animator;
+    std::optional<Layout> layout;
     AudioSource* audio() const { return audio_.get(); }
     void SetAudioSource(std::unique_ptr<AudioSource> source);
 

@@ -218,9 +218,12 @@ void SdlRenderer::FillScreen(Color color) {
 }
 
 void SdlRenderer::DrawFocusRing(const Transform2D& world, float width, float height) {
-    // Sized by the screen, not the object: as bold on a small button as on a
-    // card; 6 pixels at the 540-pixel-wide design size.
-    const float unit = std::max(camera_.pixel_width() * output_scale_x_ / 540.f, 0.5f);
+    // Sized by the screen's short side, not the object: as bold on a small
+    // button as on a card, and as bold in a landscape window as in a
+    // portrait one; 6 pixels on a 540-pixel-wide phone.
+    const float short_side =
+        std::min(camera_.pixel_width() * output_scale_x_, camera_.pixel_height() * output_scale_y_);
+    const float unit = std::max(short_side / 540.f, 0.5f);
     const float thickness = 6 * unit, gap = 4 * unit, dark = 2 * unit;
     const float ppu = camera_.pixels_per_unit();
     const SDL_FPoint centre = ToOutput(world.position);

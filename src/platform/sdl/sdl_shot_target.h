@@ -19,6 +19,11 @@ namespace meadow {
 
 class SdlShotTarget : public ShotTarget {
 public:
+    // A colour no picture of the game has, for the game's screenshots to
+    // clear with: a part of the window a scene leaves bare shows at once
+    // (tests/play/window_shapes_test.sh looks for it).
+    static constexpr Color kBareColor{1, 0, 1, 1};
+
     // Null, with `error` saying why, when the surface or its renderer cannot
     // be made (a size that is not positive, too little memory).
     static std::unique_ptr<SdlShotTarget> Create(int width, int height, const std::filesystem::path& font_file,

@@ -139,6 +139,14 @@ void TweenEngine::Kill(const SceneObject& object) {
     if (!advancing_) std::erase_if(tweens_, [](const Tween& tween) { return !tween.target; });
 }
 
+void TweenEngine::FinishAll() {
+    for (Tween& tween : tweens_) {
+        if (SceneObject* object = tween.target.get()) Land(*object, tween);
+        tween.target = {};
+    }
+    if (!advancing_) tweens_.clear();
+}
+
 bool TweenEngine::IsTweening(const SceneObject& object, TweenProperty property) const {
     return std::any_of(tweens_.begin(), tweens_.end(), [&](const Tween& tween) {
         return tween.property == property && tween.target.Refers(&object);

@@ -45,6 +45,8 @@ public:
     void Advance();
 
     void Kill(const SceneObject& object);
+    // Every tween lands at once on its end value, as if its time were up.
+    void FinishAll();
     bool IsTweening(const SceneObject& object, TweenProperty property) const;
     std::size_t active_count() const;
 

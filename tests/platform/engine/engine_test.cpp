@@ -190,5 +190,30 @@ TEST_F(EngineTest, ShutdownSendsTheQuitNoticeOnce) {
     EXPECT_EQ(static_cast<MemoryStore&>(Driver().store()).commit_count(), 0);
 }
 
+// A panel's drop is written in its holder's space: laid out larger and
+// higher for a window's shape, the holder takes the drop along.
+TEST_F(EngineTest, AnAnimationsPlacesLieInItsTargetsParentsSpaceAndRelativeOnesFollowTheTarget) {
+    scenes.Add("A", [&](SceneBuilder& b) {
+        SceneObject& holder = b.AddObject("holder");
+        holder.set_local_position({0, 1, 0});
+        holder.set_local_scale({2, 2, 1});
+        b.AddObject("card", &holder).set_local_position({0, 5, 0});
+        AnimationTrack drop{.target = "card", .property = AnimationTrack::Property::Position, .value = {1, -1, 0},
+                            .duration = 0.1f};
+        AnimationTrack nudge = drop;
+        nudge.value = {0.5f, 0, 0};
+        nudge.relative = true;
+        holder.animator = Animator{{{"Drop", {drop}}, {"Nudge", {nudge}}}, ""};
+    });
+    Driver().Load("A");
+    SceneObject& holder = *engine().scenes().Find("holder");
+    engine().FireTrigger(holder, "Drop");
+    Driver().RunFor(0.2);
+    EXPECT_EQ(engine().scenes().Find("card")->world_position(), (Vec3{2, -1, 0}));
+    engine().FireTrigger(holder, "Nudge");
+    Driver().RunFor(0.2);
+    EXPECT_EQ(engine().scenes().Find("card")->world_position(), (Vec3{2.5f, -1, 0}));
+}
+
 }  // namespace
 }  // namespace meadow

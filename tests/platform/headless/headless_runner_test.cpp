@@ -215,7 +215,8 @@ TEST_F(HeadlessRunnerTest, ADumpShowsTheSceneTheShownButtonsAndWhatWasHeard) {
     EXPECT_EQ(dump["buttons"][1]["name"], "Btn_Asleep");
     EXPECT_EQ(dump["buttons"][1]["enabled"], false);
     for (const auto& button : dump["buttons"])  // where a finger or a script would press it
-        for (const char* key : {"x", "y", "width", "height", "picture"}) EXPECT_TRUE(button.contains(key)) << key;
+        for (const char* key : {"x", "y", "width", "height", "picture", "parent"})
+            EXPECT_TRUE(button.contains(key)) << key;
     EXPECT_EQ(dump["audio_objects"], nlohmann::json::parse(R"([{"name": "BgMusic", "clip": "tune",
                                                                 "volume": 1.0, "loop": true, "playing": true}])"));
     ASSERT_EQ(dump["audio_record"].size(), 2u);

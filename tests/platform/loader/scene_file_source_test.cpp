@@ -289,6 +289,17 @@ TEST_F(SceneFileSourceTest, ABrokenFileNamesItsFileAndFaultAndKeepsThePreviousSc
          R"({"objects": [{"name": "Card", "animator": {"triggers": {"Pop": [{"target": "Card"}]}}}]})",
          {"Broken.json", R"(object "Card")", R"(no child or descendant named "Card")"}},
         {"name reaching outside the folder", "", {R"("../Good")", "not allowed"}, "../Good"},
+        {"unknown anchor", R"({"objects": [{"name": "Card", "layout": {"anchor": "middle"}}]})",
+         {"Broken.json", R"(object "Card")", R"(layout.anchor: "middle" is not one of)"}},
+        {"anchor beyond the edge", R"({"objects": [{"name": "Card", "layout": {"anchor": [0, 1.5]}}]})",
+         {"Broken.json", R"(object "Card")", "layout.anchor[1]"}},
+        {"cover without an image", R"({"objects": [{"name": "Sky", "layout": {"cover": true}}]})",
+         {"Broken.json", R"(object "Sky")", "no image to cover with"}},
+        {"landscape picture missing",
+         R"({"objects": [{"name": "Sky", "image": {}, "layout": {"landscape": {"picture": "animal/yeti"}}}]})",
+         {"Broken.json", R"(object "Sky")", R"(layout.landscape.picture: no picture "animal/yeti")"}},
+        {"misspelt landscape key", R"({"objects": [{"name": "Card", "layout": {"landscape": {"postion": [0, 0]}}}]})",
+         {"Broken.json", R"(object "Card")", R"(unknown key "postion")"}},
     };
     Write("Good.json", R"json({"objects": [{"name": "Keep"}]})json");
     Write("templates/bad.json",
@@ -356,6 +367,69 @@ TEST_F(SceneFileSourceTest, ALabelOverTheLimitsIsCutToItsBeginningAndNamedInTheL
         }
         Driver().Load("Empty");  // the next case loads its own "Sign" afresh
     }
+}
+
+// Written on the portrait design area (7.5 x 10) and the landscape one
+// (10 x 7.5): a 540 x 960 phone shows the portrait one whole with bands above
+// and below it, a 1600 x 900 window 13.33 x 7.5 units.
+TEST_F(SceneFileSourceTest, ALayoutPlacesObjectsForTheShapeOfTheWindowAsTheSceneStartsAndWhenItTurns) {
+    Write("Shapes.json", R"json({"objects": [
+        {"name": "Sky", "image": {"picture": "animal/cat", "size": [7.5, 13.4]},
+         "layout": {"cover": true, "landscape": {"picture": "animal/lion"}}},
+        {"name": "Home", "position": [-3, 4.3], "scale": [0.8, 0.8],
+         "layout": {"anchor": "top-left", "landscape": {"position": [-4, 2.9], "scale": [0.7, 0.7], "grow": true}}},
+        {"name": "Middle", "position": [0, -1], "layout": {"landscape": {"position": [2, 0]}}},
+        {"name": "Panel", "position": [0, 0.5], "layout": {"landscape": {"scale": [1.2, 1.2]}}},
+        {"name": "Loose", "position": [1, 1]}
+    ]})json");
+    Driver().Load("Shapes");
+    ASSERT_EQ(scenes().active_scene_name(), "Shapes") << scenes().last_load_error();
+    auto object = [&](std::string_view name) -> SceneObject& { return *Driver().Find(name); };
+
+    // Portrait, as drawn: the bands of a 9:16 phone keep the corner where it is.
+    EXPECT_EQ(object("Home").local_position(), (Vec3{-3, 4.3f, 0}));
+    EXPECT_EQ(object("Sky").image->picture_name(), "cat");
+    EXPECT_FLOAT_EQ(object("Sky").image->width, 7.5f);
+    EXPECT_FLOAT_EQ(object("Sky").image->height, 13.4f);
+
+    // The layout is done by the time controllers hear of the change.
+    std::vector<Vec3> middle_when_heard;
+    const Subscription listening = Driver().engine().view_changed().Subscribe(
+        [&] { middle_when_heard.push_back(object("Middle").local_position()); });
+    // A motion of the old layout lands at once rather than carry "Loose" on.
+    Driver().engine().tweens().MoveTo(object("Loose"), {3, 3, 0}, {.duration = 10});
+    Driver().engine().camera().SetViewport(1600, 900);
+    Driver().Step();
+    EXPECT_EQ(middle_when_heard, (std::vector<Vec3>{{2, 0, 0}}));
+    EXPECT_EQ(object("Loose").local_position(), (Vec3{3, 3, 0}));
+    EXPECT_EQ(Driver().engine().tweens().active_count(), 0u);
+
+    // Landscape: the corner moves out with the wider window and the control
+    // grows with its length; the panel keeps its place and only grows.
+    const ViewArea view = Driver().engine().view();
+    ASSERT_TRUE(view.landscape());
+    // Its margins to the left and top edges, 1 and 0.85 on the design area, grow with it.
+    const Vec3 home = object("Home").local_position();
+    EXPECT_NEAR(home.x, -view.visible_width / 2 + 1 * view.grow, 1e-4);
+    EXPECT_NEAR(home.y, view.visible_height / 2 - 0.85f * view.grow, 1e-4);
+    EXPECT_NEAR(object("Home").local_scale().x, 0.7f * view.grow, 1e-5);
+    EXPECT_GT(view.grow, 1.f);
+    EXPECT_EQ(object("Panel").local_position(), (Vec3{0, 0.5f, 0}));
+    EXPECT_EQ(object("Panel").local_scale(), (Vec3{1.2f, 1.2f, 1}));
+    // The wide window's own picture, grown from its 1.6 x 1.6 to cover 13.33 x 7.5.
+    EXPECT_EQ(object("Sky").image->picture_name(), "lion");
+    EXPECT_NEAR(object("Sky").image->width, view.visible_width, 1e-3);
+    EXPECT_NEAR(object("Sky").image->height, view.visible_width, 1e-3);
+
+    // Turned back, everything is as it was; an unchanged window sends nothing.
+    Driver().engine().camera().SetViewport(540, 960);
+    Driver().StepFrames(2);
+    EXPECT_EQ(middle_when_heard, (std::vector<Vec3>{{2, 0, 0}, {0, -1, 0}}));
+    EXPECT_EQ(object("Home").local_position(), (Vec3{-3, 4.3f, 0}));
+    EXPECT_EQ(object("Home").local_scale(), (Vec3{0.8f, 0.8f, 1}));
+    EXPECT_EQ(object("Middle").local_position(), (Vec3{0, -1, 0}));
+    EXPECT_EQ(object("Sky").image->picture_name(), "cat");
+    EXPECT_FLOAT_EQ(object("Sky").image->height, 13.4f);
 }
 
 TEST_F(SceneFileSourceTest, TemplatesAreReadOnceAndCopiesCarryTheirImageAndAnimation) {
