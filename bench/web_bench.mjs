@@ -94,7 +94,7 @@ async function oneRun(origin) {
     const times = await page.evaluate(() => window.meadowTimes);
     // The first tap (on the meadow, not on a button) starts the sound.
     await page.mouse.click(60, 900);
-    await page.waitForFunction(() => window.Module.SDL2?.audioContext?.state === 'running', null, { timeout: 10000 })
+    await page.waitForFunction(() => window.Module.meadowSound.report().state === 'running', null, { timeout: 10000 })
       .catch(() => {});
     await page.waitForTimeout(3000);  // the rest of the media arrives; the offline copy is made
     const idleStart = cpuSeconds(pid);

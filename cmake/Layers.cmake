@@ -43,7 +43,7 @@ meadow_layer(meadow_host FOLDERS platform/host USES meadow_core meadow_loader me
 meadow_layer(meadow_headless FOLDERS platform/headless USES meadow_host
   PRIVATE_USES nlohmann_json::nlohmann_json)
 meadow_layer(meadow_sdl FOLDERS platform/sdl USES meadow_host
-  SDL2::SDL2 SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf SDL2_mixer::SDL2_mixer)
+  SDL2::SDL2 SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf $<$<NOT:$<BOOL:${EMSCRIPTEN}>>:SDL2_mixer::SDL2_mixer>)
 # The game's modules: shared state, board, bonus, navigation, menus. They
 # know the engine's core and nothing of any backend.
 meadow_layer(meadow_gameplay FOLDERS state board bonus navigation menus USES meadow_core)

@@ -14,8 +14,15 @@ target_link_options(meadow_options INTERFACE -fexceptions)
 set_source_files_properties(${PROJECT_SOURCE_DIR}/src/platform/store/file_store.cpp PROPERTIES
   COMPILE_OPTIONS "-include;${PROJECT_SOURCE_DIR}/src/platform/web/compat/no_replace_rename.h")
 
-# The browser's host: its frame loop, its store, its page. It draws and
-# sounds through the SDL backend and hands the page the state dumps.
+# The browser's sound is Web Audio's (platform/web/web_audio_mixer.*): the
+# window's SDL_mixer mixer is not built, and the window's loop, which
+# would open it, is never linked in.
+set_source_files_properties(${PROJECT_SOURCE_DIR}/src/platform/sdl/sdl_mixer.cpp
+  TARGET_DIRECTORY meadow_sdl PROPERTIES HEADER_FILE_ONLY ON)
+
+# The browser's host: its frame loop, its store, its page, its sound
+# through Web Audio. It draws through the SDL backend and hands the page
+# the state dumps.
 meadow_layer(meadow_web FOLDERS platform/web USES meadow_sdl meadow_headless)
 target_link_libraries(memory-meadow PRIVATE meadow_web)
 
@@ -27,8 +34,9 @@ target_link_options(memory-meadow PRIVATE
   -sFORCE_FILESYSTEM=1
   -lidbfs.js
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
-  "--pre-js=${MEADOW_WEB_SOURCE}/pre.js")
-set_property(TARGET memory-meadow APPEND PROPERTY LINK_DEPENDS ${MEADOW_WEB_SOURCE}/pre.js)
+  "--pre-js=${MEADOW_WEB_SOURCE}/pre.js"
+  "--pre-js=${MEADOW_WEB_SOURCE}/sound.js")
+set_property(TARGET memory-meadow APPEND PROPERTY LINK_DEPENDS ${MEADOW_WEB_SOURCE}/pre.js ${MEADOW_WEB_SOURCE}/sound.js)
 
 # The site, in its own folder: everything a static web server needs to
 # serve and nothing else. Debian's python3, as for the media.

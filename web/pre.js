@@ -97,15 +97,6 @@ Module.meadowPage = (function () {
     window.addEventListener(type, openOnLift, true);
   });
 
-  // Browsers let sound start only after a gesture; keep asking until one lets it.
-  function resumeSound() {
-    var context = Module.SDL2 && Module.SDL2.audioContext;
-    if (context && context.state === 'suspended' && !document.hidden) context.resume();
-  }
-  ['pointerdown', 'pointerup', 'touchend', 'mousedown', 'keydown'].forEach(function (type) {
-    window.addEventListener(type, resumeSound, true);
-  });
-
   function tellHidden(hidden) {
     if (game) Module._meadow_page_hidden(game, hidden ? 1 : 0);
   }
@@ -136,11 +127,8 @@ Module.meadowPage = (function () {
       return openNow(address) ? 1 : 0;
     },
 
-    setSoundRunning: function (running) {
-      var context = Module.SDL2 && Module.SDL2.audioContext;
-      if (!context) return;
-      if (running) resumeSound(); else if (context.state === 'running') context.suspend();
-    },
+    // The sound itself is web/sound.js's.
+    setSoundRunning: function (running) { Module.meadowSound.setRunning(running); },
 
     // True when every part the scene needs is here: those its scene file
     // names, and those holding `files` (the chosen picture set). Otherwise

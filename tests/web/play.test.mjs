@@ -5,7 +5,7 @@
 // grown-ups' check.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { button, clearBoard, logLines, onScene, openBrowser, press, startServer, state, waitForState } from './support.mjs';
+import { button, clearBoard, kWait, logLines, onScene, openBrowser, press, startServer, state, waitForState } from './support.mjs';
 
 // A child who has saved up nearly enough for a bonus visit (the progress
 // file as the game writes it, put into the browser's store before the game
@@ -33,8 +33,11 @@ test('played with the mouse: start to a won level, a bonus visit and back; kept 
     assert.equal(dump.config.CoinsCount, 95);
   });
 
+  let pictures = [];
   await t.test('through the menus to an Easy board of animals', async () => {
     await press(page, 'Btn_Play');
+    // A phone lets the sound start with this first press (headless chromium at once).
+    await page.waitForFunction(() => window.Module.meadowSound.report().state === 'running', null, { timeout: kWait });
     await waitForState(page, onScene('CategoryScene'), 'the difficulty screen');
     await press(page, 'Btn_Settings');
     const settings = await waitForState(page, (d) => button(d, 'Btn_CloseSettings'), 'the settings panel');
@@ -44,12 +47,22 @@ test('played with the mouse: start to a won level, a bonus visit and back; kept 
     await press(page, 'Btn_Go');
     await press(page, '2');
     await waitForState(page, onScene('GameScene_Easy'), 'the Easy board');
-    const pictures = (await state(page)).buttons.filter((b) => b.name.startsWith('Card')).map((b) => b.picture);
+    pictures = (await state(page)).buttons.filter((b) => b.name.startsWith('Card')).map((b) => b.picture);
     assert.ok(pictures.length >= 6, `the board shows its cards: ${pictures}`);
   });
 
-  await t.test('a whole level won; the win pays for a bonus visit', async () => {
+  await t.test('a whole level won, each pair saying its name through Web Audio; the win pays for a bonus visit', async () => {
     await clearBoard(page);
+    // Each name is decoded by the browser when its pair is first found, so
+    // it starts only once the decode is done.
+    const spoken = (picture) => `/sounds/objects/animal/${picture}.ogg`;
+    await page.waitForFunction((files) => files.every((file) => window.Module.meadowSound.report().heard
+      .some((heard) => heard.endsWith(file))), [...new Set(pictures)].map(spoken), { timeout: kWait }).catch(() => {});
+    const sound = await page.evaluate(() => window.Module.meadowSound.report());
+    assert.equal(sound.state, 'running');
+    for (const picture of new Set(pictures)) {
+      assert.ok(sound.heard.some((file) => file.endsWith(spoken(picture))), `${picture} was not heard: ${sound.heard}`);
+    }
     const won = await waitForState(page, (d) => d.config.EasylevelCount === 2, 'the level won', { still: false });
     assert.ok(won.config.CoinsCount >= 100, `coins after the win: ${won.config.CoinsCount}`);
     await press(page, 'Btn_Next');

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/audio/recording_mixer.h"
+#include "platform/sdl/clip_checks.h"
 
 namespace meadow {
 namespace {
@@ -17,12 +18,6 @@ constexpr int kFrequency = 44100;
 constexpr int kSpeakers = 2;
 // Small enough that a tap's click follows the finger without a noticeable lag.
 constexpr int kBufferFrames = 1024;
-
-std::string Seconds(double seconds) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f s", seconds);
-    return text;
-}
 
 std::string SdlError() {
     std::string error = Mix_GetError();
@@ -200,7 +195,8 @@ SdlMixer::ChunkPtr SdlMixer::Decode(const AudioClip& clip) {
     std::string why;
     const std::optional<MediaBytes> file = ReadMediaFile(clip.file, kMostEffectFileBytes, why);
     if (file) {
-        if (const std::optional<SoundLength> length = ReadSoundLength(*file, why)) why = TooLongToDecode(*length);
+        if (const std::optional<SoundLength> length = ReadSoundLength(*file, why))
+            why = TooLongToDecode(*length, kShortClipAllowance);
     }
     if (!why.empty()) {
         SaidUnplayable(clip, "cannot be played from file '" + clip.file + "' (" + why + ")");
@@ -211,21 +207,11 @@ SdlMixer::ChunkPtr SdlMixer::Decode(const AudioClip& clip) {
     ChunkPtr chunk(stream ? Mix_LoadWAV_RW(stream.get(), 0) : nullptr);
     if (!chunk) {
         SaidUnplayable(clip, "cannot be played from file '" + clip.file + "' (" + SdlError() + ")");
-    } else if (const double decoded = ChunkSeconds(*chunk); CutShort(decoded, clip.duration_seconds)) {
+    } else if (const double decoded = ChunkSeconds(*chunk); DecodedCutShort(decoded, clip.duration_seconds)) {
         SaidCutShort(clip, decoded);
         chunk.reset();
     }
     return chunk;
-}
-
-std::string SdlMixer::TooLongToDecode(const SoundLength& length) {
-    if (length.seconds > kLongestDecodedSeconds)
-        return "it lasts " + Seconds(length.seconds) + ", longer than the " + Seconds(kLongestDecodedSeconds) +
-               " a short clip may last";
-    if (length.most_seconds > kMostDecodedSeconds)
-        return "its packets could make " + Seconds(length.most_seconds) + " of sound, longer than the " +
-               Seconds(kMostDecodedSeconds) + " a short clip may make";
-    return {};
 }
 
 Mix_Music* SdlMixer::StreamFor(const AudioClip& clip) {
@@ -250,7 +236,7 @@ Mix_Music* SdlMixer::StreamFor(const AudioClip& clip) {
         return nullptr;
     }
     const double seconds = Mix_MusicDuration(music.get());
-    if (seconds > 0 && CutShort(seconds, clip.duration_seconds)) {
+    if (seconds > 0 && DecodedCutShort(seconds, clip.duration_seconds)) {
         SaidCutShort(clip, seconds);
         return nullptr;
     }
@@ -267,13 +253,6 @@ double SdlMixer::ChunkSeconds(const Mix_Chunk& chunk) const {
     if (Mix_QuerySpec(&frequency, &format, &channels) == 0 || frequency <= 0 || channels <= 0) return 0;
     const double bytes_per_second = static_cast<double>(frequency) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
     return bytes_per_second > 0 ? chunk.alen / bytes_per_second : 0;
-}
-
-// A file cut short still decodes what it has, or nothing at all; half a
-// spoken word is worse than none.
-bool SdlMixer::CutShort(double decoded_seconds, double expected_seconds) {
-    if (!(decoded_seconds > 0)) return true;
-    return expected_seconds > 0 && decoded_seconds < expected_seconds * 0.9 - 0.05;
 }
 
 void SdlMixer::SaidCutShort(const AudioClip& clip, double decoded_seconds) {

@@ -27,6 +27,7 @@
 
 #include "platform/app/log.h"
 #include "platform/audio/mixer.h"
+#include "platform/sdl/clip_checks.h"
 #include "platform/sdl/media_stream.h"
 #include "platform/sdl/sound_length.h"
 
@@ -45,6 +46,7 @@ public:
     // times as much (all in short blocks) whatever it says.
     static constexpr double kLongestDecodedSeconds = kStreamedFromSeconds;
     static constexpr double kMostDecodedSeconds = 8 * kLongestDecodedSeconds;
+    static constexpr DecodeAllowance kShortClipAllowance{kLongestDecodedSeconds, kMostDecodedSeconds, "a short clip"};
 
     // Opens the sound device; null when there is none, with `problem`
     // saying why. Only one SdlMixer may hold the device at a time.
@@ -94,14 +96,11 @@ private:
     Mix_Chunk* ChunkFor(const AudioClip& clip);
     // The file read and checked, then decoded; null after saying why not.
     ChunkPtr Decode(const AudioClip& clip);
-    // Why a short clip's file is too long to decode whole; empty when it is not.
-    static std::string TooLongToDecode(const SoundLength& length);
     // The open stream of the clip's file, or null (said once per file).
     Mix_Music* StreamFor(const AudioClip& clip);
     void PlayStreamed(Channel channel, const AudioClip& clip, float volume, bool loop);
     void StopStream();
     double ChunkSeconds(const Mix_Chunk& chunk) const;
-    static bool CutShort(double decoded_seconds, double expected_seconds);
     void SaidCutShort(const AudioClip& clip, double decoded_seconds);
     // One warning for a clip that stays silent, and why.
     void SaidUnplayable(const AudioClip& clip, const std::string& why);

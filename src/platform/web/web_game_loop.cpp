@@ -16,12 +16,12 @@
 #include "platform/host/host_start.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_libraries.h"
-#include "platform/sdl/sdl_mixer.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/sdl/scene_pictures.h"
 #include "platform/web/browser_frames.h"
 #include "platform/web/browser_page.h"
+#include "platform/web/web_audio_mixer.h"
 #include "platform/web/flushing_store.h"
 
 namespace meadow {
@@ -38,7 +38,8 @@ public:
         : options_(options),
           game_(game),
           log_(log),
-          libraries_(log, SdlLibraries::Wants{.video = true, .audio = true}),
+          // The sound is Web Audio's (web_audio_mixer.h): SDL's audio stays off.
+          libraries_(log, SdlLibraries::Wants{.video = true, .audio = false}),
           frames_([this](double now) { RunFrame(now); }) {}
 
     BrowserGame(const BrowserGame&) = delete;
@@ -117,7 +118,7 @@ bool BrowserGame::Start() {
     renderer_ = std::make_unique<SdlRenderer>(window_->renderer(), paths.font, log_);
     renderer_->set_present_on_end(true);
     renderer_->set_wait_for_decoding(false);
-    mixer_ = OpenSdlMixer(log_, [this] { return engine_ ? engine_->clock().now() : 0.0; });
+    mixer_ = OpenWebAudioMixer(log_, [this] { return engine_ ? engine_->clock().now() : 0.0; });
 
     const std::filesystem::path folder = options_.data_dir.empty() ? kBrowserProgressFolder : options_.data_dir;
     ProgressStore opened = OpenProgressStore(folder, log_);
