@@ -19,18 +19,13 @@ readonly seed=5 width=540 height=960
 # The pair to turn: a card and its match carry the same picture.
 readonly first_card=Card1 second_card=Card1_Match
 
-for tool in Xvfb xdotool; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "SKIP: $tool not installed"
-    exit 0
-  fi
-done
+# shellcheck source=tests/play/virtual_screen.sh
+source "$(dirname "${BASH_SOURCE[0]}")/virtual_screen.sh"
+skip_unless_installed Xvfb xdotool
 for tool in import convert compare python3; do
   command -v "$tool" >/dev/null 2>&1 || { echo "FAIL: $tool is needed beside Xvfb" >&2; exit 1; }
 done
 
-# shellcheck source=tests/play/virtual_screen.sh
-source "$(dirname "${BASH_SOURCE[0]}")/virtual_screen.sh"
 work=$(mktemp -d)
 cleanup() {
   stop_virtual_screen

@@ -10,6 +10,18 @@ display=
 game_pid=
 screen_size=${screen_size:-1080x1920x24}
 
+# Ends the test as skipped, saying why, when one of the tools it names is
+# not installed (a machine without Xvfb plays no real window).
+skip_unless_installed() {
+  local tool
+  for tool in "$@"; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+      echo "SKIP: $tool not installed"
+      exit 0
+    fi
+  done
+}
+
 # Waits up to $1 tenths of a second for the command after it to succeed; a
 # command that returns 2 will never succeed, and ends the wait at once.
 wait_for() {

@@ -12,15 +12,10 @@ set -euo pipefail
 
 binary=${1:?usage: window_place_test.sh MEMORY_MEADOW_BINARY}
 
-for tool in Xvfb xdotool import convert; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "SKIP: $tool not installed"
-    exit 0
-  fi
-done
-
 # shellcheck source=tests/play/virtual_screen.sh
 source "$(dirname "${BASH_SOURCE[0]}")/virtual_screen.sh"
+skip_unless_installed Xvfb xdotool import convert
+
 work=$(mktemp -d)
 cleanup() {
   stop_virtual_screen

@@ -12,15 +12,10 @@ binary=${1:?usage: windowed_click_test.sh MEMORY_MEADOW_BINARY}
 scene_file="$(dirname "$binary")/scenes/Demo.json"
 button=Btn_Play
 
-for tool in Xvfb xdotool python3; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "SKIP: $tool not installed"
-    exit 0
-  fi
-done
-
 # shellcheck source=tests/play/virtual_screen.sh
 source "$(dirname "${BASH_SOURCE[0]}")/virtual_screen.sh"
+skip_unless_installed Xvfb xdotool python3
+
 work=$(mktemp -d)
 cleanup() {
   stop_virtual_screen

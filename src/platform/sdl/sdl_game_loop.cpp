@@ -157,7 +157,6 @@ private:
     // still fits, else worked out from the screen.
     WindowRect ChooseWindow();
     void ToggleFullscreen();
-    void SyncViewport();
     void RestAfterFrame(FramePacer& pacer);
     int Finish();
 
@@ -254,7 +253,7 @@ int WindowedGame::Run() {
         if (input_waiting && pacer.WokeFromIdle(now)) {
             // The sleep is a frame of its own, so whatever the input starts
             // begins at its beginning rather than a whole sleep late.
-            SyncViewport();
+            window_->FitCamera(engine_->camera(), log_);
             Step(pacer.BeginFrame(now));
             now = clock_.now();
         }
@@ -264,7 +263,7 @@ int WindowedGame::Run() {
         keys_.clear();
         if (redraw_) renderer_->RedrawEverything();
         redraw_ = false;
-        SyncViewport();
+        window_->FitCamera(engine_->camera(), log_);
         Step(pacer.BeginFrame(now));
         if (app_->quit_requested()) break;
         if (NeedsFrames()) RestAfterFrame(pacer);
@@ -287,7 +286,7 @@ void WindowedGame::ToggleFullscreen() {
     window_->SetFullscreen(!window_->fullscreen(), log_);
     // The drawing surface changes with the mode, whether or not the system
     // sends word of it; the next frame is drawn whole at the new size.
-    SyncViewport();
+    window_->FitCamera(engine_->camera(), log_);
     redraw_ = true;
 }
 
@@ -358,18 +357,6 @@ bool WindowedGame::Handle(const SDL_Event& event) {
         default:
             return true;
     }
-}
-
-// The camera works in the drawing surface's pixels, which change with the
-// window's size and with the density of the screen it is on.
-void WindowedGame::SyncViewport() {
-    const PointerSpace space = window_->pointer_space();
-    Camera& camera = engine_->camera();
-    if (space.output_width == camera.pixel_width() && space.output_height == camera.pixel_height()) return;
-    if (space.output_width <= 0 || space.output_height <= 0) return;  // minimised: keep the last shape
-    camera.SetViewport(space.output_width, space.output_height);
-    log_.Debug("drawing at " + std::to_string(space.output_width) + "x" + std::to_string(space.output_height) +
-               " pixels");
 }
 
 void WindowedGame::RestAfterFrame(FramePacer& pacer) {

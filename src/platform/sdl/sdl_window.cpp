@@ -183,4 +183,13 @@ PointerSpace SdlWindow::pointer_space() const {
     return space;
 }
 
+void SdlWindow::FitCamera(Camera& camera, Log& log) const {
+    const PointerSpace space = pointer_space();
+    if (space.output_width == camera.pixel_width() && space.output_height == camera.pixel_height()) return;
+    if (space.output_width <= 0 || space.output_height <= 0) return;
+    camera.SetViewport(space.output_width, space.output_height);
+    log.Debug("drawing at " + std::to_string(space.output_width) + "x" + std::to_string(space.output_height) +
+              " pixels");
+}
+
 }  // namespace meadow

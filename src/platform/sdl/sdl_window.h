@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/app/log.h"
+#include "platform/engine/camera.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_libraries.h"
 #include "platform/sdl/window_place.h"
@@ -49,6 +50,10 @@ public:
 
     // The window in points and its drawing surface in pixels, now.
     PointerSpace pointer_space() const;
+    // Gives the camera the drawing surface's size in pixels, which changes
+    // with the window's size and with the density of the screen it is on;
+    // a minimised window keeps the last shape.
+    void FitCamera(Camera& camera, Log& log) const;
 
     // Full screen covers the display the window is on; back from it, the
     // window returns to its size and place. Both work with and without a

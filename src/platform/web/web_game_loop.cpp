@@ -79,7 +79,6 @@ private:
     bool NeedsFrames() const { return game_.before_frame || engine_->NeedsFrames(); }
     bool WaitingForMedia();
     void PlanNextFrame();
-    void SyncViewport();
 
     const LaunchOptions& options_;
     const GameDefinition& game_;
@@ -200,7 +199,7 @@ void BrowserGame::RunFrame(double now) {
     if (input_waiting && now - last_frame_ > kIdleGapSeconds) {
         // The sleep is a frame of its own, so whatever the press starts
         // begins at its beginning rather than a whole sleep late.
-        SyncViewport();
+        window_->FitCamera(engine_->camera(), log_);
         Step(now - last_frame_);
         last_frame_ = now;
         now = BrowserFrames::Now();
@@ -211,7 +210,7 @@ void BrowserGame::RunFrame(double now) {
     keys_.clear();
     if (redraw_) renderer_->RedrawEverything();
     redraw_ = false;
-    SyncViewport();
+    window_->FitCamera(engine_->camera(), log_);
     Step(now - last_frame_);
     last_frame_ = now;
     in_frame_ = false;
@@ -247,18 +246,6 @@ void BrowserGame::PlanNextFrame() {
     frames_.Cancel();
     const double wake = engine_->NextWakeTime();
     if (wake >= 0) frames_.After(std::max(0.0, wake - engine_->clock().now()));
-}
-
-// The camera works in the canvas's own pixels, which follow the page's size
-// and the screen's pixel density.
-void BrowserGame::SyncViewport() {
-    const PointerSpace space = window_->pointer_space();
-    Camera& camera = engine_->camera();
-    if (space.output_width == camera.pixel_width() && space.output_height == camera.pixel_height()) return;
-    if (space.output_width <= 0 || space.output_height <= 0) return;
-    camera.SetViewport(space.output_width, space.output_height);
-    log_.Debug("drawing at " + std::to_string(space.output_width) + "x" + std::to_string(space.output_height) +
-               " pixels");
 }
 
 void BrowserGame::PageHidden(bool hidden) {

@@ -14,6 +14,7 @@
 #include "platform/host/host_start.h"
 #include "platform/scene/controller_registry.h"
 #include "support/file_bytes.h"
+#include "support/scratch_folder.h"
 
 namespace meadow {
 namespace {
@@ -22,9 +23,9 @@ namespace fs = std::filesystem;
 using testing::ReadBytes;
 
 TEST(AlreadyOpenTest, TheSecondStoreOnAFolderInUseKeepsNothingAndLeavesTheFileAlone) {
-    std::string pattern = (fs::temp_directory_path() / "meadow-host-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    const fs::path folder = pattern;
+    const testing::ScratchFolder scratch("host");
+    const fs::path& folder = scratch.path();
+    ASSERT_FALSE(folder.empty()) << "no scratch folder";
     CapturedLog captured;
     {
         ProgressStore first = OpenProgressStore(folder, captured.log());
@@ -43,7 +44,6 @@ TEST(AlreadyOpenTest, TheSecondStoreOnAFolderInUseKeepsNothingAndLeavesTheFileAl
     }
     // Once the first copy is gone, the folder is free again.
     EXPECT_FALSE(OpenProgressStore(folder, captured.log()).already_open);
-    fs::remove_all(folder);
 }
 
 TEST(AlreadyOpenTest, TheScreenSaysSoAndItsButtonClosesTheGame) {

@@ -16,6 +16,7 @@
 #include "platform/app/log.h"
 #include "platform/sdl/sdl_libraries.h"
 #include "support/file_bytes.h"
+#include "support/scratch_folder.h"
 
 namespace meadow {
 namespace {
@@ -37,9 +38,9 @@ TEST(PictureFileTest, RefusesEveryFileTheDecoderCannotShow) {
     CapturedLog captured;
     SdlLibraries libraries(captured.log(), SdlLibraries::Wants{});
     ASSERT_TRUE(libraries.images_ok());
-    std::string pattern = (fs::temp_directory_path() / "meadow-picture-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    const fs::path folder = pattern;
+    const testing::ScratchFolder scratch("picture");
+    const fs::path& folder = scratch.path();
+    ASSERT_FALSE(folder.empty()) << "no scratch folder";
 
     // A picture with some colour in it, so its data does not pack to nothing.
     SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 40, 30, 32, SDL_PIXELFORMAT_RGBA32));
@@ -87,9 +88,6 @@ TEST(PictureFileTest, RefusesEveryFileTheDecoderCannotShow) {
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     EXPECT_FALSE(IsWholePictureFile(pipe.string(), why));
     EXPECT_EQ(why, "cannot be read (a pipe, not a regular file)");
-
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
 }
 
 }  // namespace

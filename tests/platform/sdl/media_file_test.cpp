@@ -1,4 +1,5 @@
 #include "platform/sdl/media_stream.h"
+#include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -27,17 +28,10 @@ std::ostream& operator<<(std::ostream& out, const FileCase& c) { return out << c
 
 class MediaFileTest : public ::testing::TestWithParam<FileCase> {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "meadow-media-file-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
+    void SetUp() override { ASSERT_FALSE(folder_.empty()) << "no scratch folder"; }
 
-    fs::path folder_;
+    testing::ScratchFolder scratch_{"media-file"};
+    const fs::path folder_ = scratch_.path();
 };
 
 // A pipe or a device stands where a file should: the read and the stream

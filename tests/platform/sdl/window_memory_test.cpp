@@ -1,4 +1,5 @@
 #include "platform/sdl/window_memory.h"
+#include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -23,19 +24,12 @@ namespace fs = std::filesystem;
 
 class WindowMemoryTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "meadow-window-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
+    void SetUp() override { ASSERT_FALSE(folder_.empty()) << "no scratch folder"; }
     fs::path file() const { return folder_ / kWindowMemoryFile; }
     void Write(const std::string& text) const { std::ofstream(file(), std::ios::binary) << text; }
 
-    fs::path folder_;
+    testing::ScratchFolder scratch_{"window"};
+    const fs::path folder_ = scratch_.path();
     CapturedLog captured_;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/store/file_store.h"
 #include "support/file_bytes.h"
+#include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -75,19 +76,12 @@ private:
 
 class FileStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "meadow-store-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
+    void SetUp() override { ASSERT_FALSE(folder_.empty()) << "no scratch folder"; }
 
     fs::path file() const { return folder_ / "progress.txt"; }
 
-    fs::path folder_;
+    testing::ScratchFolder scratch_{"store"};
+    const fs::path folder_ = scratch_.path();
     CapturedLog captured_;
 };
 
@@ -475,15 +469,8 @@ class FileStorePlantedLinkTest : public FileStoreTest, public ::testing::WithPar
 protected:
     void SetUp() override {
         FileStoreTest::SetUp();
-        std::string pattern = (fs::temp_directory_path() / "meadow-outside-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        outside_ = pattern;
+        ASSERT_FALSE(outside_.empty()) << "no scratch folder";
         WriteBytes(outside_ / "system.txt", "not the game's\n");
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(outside_, ignored);
-        FileStoreTest::TearDown();
     }
 
     void Plant() {
@@ -493,7 +480,8 @@ protected:
         fs::create_symlink(outside_ / (GetParam().dangling ? "made-by-the-game" : "system.txt"), folder_ / name);
     }
 
-    fs::path outside_;
+    testing::ScratchFolder outside_scratch_{"outside"};
+    const fs::path outside_ = outside_scratch_.path();
 };
 
 TEST_P(FileStorePlantedLinkTest, IsNeverFollowed) {
