@@ -117,9 +117,10 @@ for shot in "$work"/raw/*.png; do
     "PNG8:$staged/$(basename "$shot")"
 done
 
-# Replace the whole set, so a shot dropped from this list does not linger.
+# Replace the whole set, so a shot dropped from this list does not linger;
+# the browser's own screenshot (web-phone.png) is made elsewhere and stays.
 mkdir -p "$out"
-rm -f "$out"/*.png
+rm -f "$out"/[0-9][0-9]-*.png "$out"/wide-*.png
 cp "$staged"/*.png "$out"/
 count=$(find "$out" -maxdepth 1 -name '*.png' | wc -l)
 echo "screenshots: $count pictures, $(du -ch "$out"/*.png | tail -1 | cut -f1) in $out"
