@@ -8,8 +8,11 @@
 // The work is split by stage: game_controller.cpp (creation, start, the
 // designer-data check), game_controller_deal.cpp (deal, shuffle, preview),
 // game_controller_turns.cpp (touches, turns, matching),
-// game_controller_scoring.cpp (coins, winning, leaving the board) and
-// game_controller_layout.cpp (the card grid for the shape of the window).
+// game_controller_scoring.cpp (coins, winning, leaving the board),
+// game_controller_found.cpp (the found pair's tick, the lucky badge's place),
+// game_controller_win_card.cpp (the win card's coins, level badge and
+// fireworks) and game_controller_layout.cpp (the card grid for the shape of
+// the window).
 
 #include <cstdint>
 #include <string>
@@ -58,6 +61,16 @@ public:
     // The two cards of pair i are FirstGroup[i] and SecondGroup[i].
     std::vector<SceneObject*> FirstGroup;
     std::vector<SceneObject*> SecondGroup;
+    // The tick a found pair wears until the board is won (optional).
+    TemplateRef FoundMark;
+    // The win card's extras, all optional: the badge the level line sits on,
+    // which grows in; the row the coin icons of this board's coins are
+    // placed in, one icon for every 5 coins; the icon; and the count of this
+    // board's coins beside the total.
+    SceneObject* WinLevelBadge = nullptr;
+    SceneObject* WinCoinRow = nullptr;
+    TemplateRef WinCoinPref;
+    SceneObject* WinBoardCoinsText = nullptr;
     // The big "start now" control: shown for the preview only (optional).
     SceneObject* StartButton = nullptr;
     // The objects along the top of the board. A board that names them lays
@@ -97,6 +110,12 @@ public:
     static inline SharedPictures& FruitsCovers = AssetCatalogue::FruitsCovers;
     static inline SharedBank& UiSounds = AssetCatalogue::UiSounds;
     static inline SharedBank& ObjectSounds = AssetCatalogue::ObjectSounds;
+
+    // A turning card shows its face this long after its turn begins, and
+    // has finished turning once its stretch is over.
+    static constexpr double kFaceShowsAfter = 0.2;
+    static constexpr double kTurnStretch = 0.75;
+    static constexpr double kTurnTime = kFaceShowsAfter + kTurnStretch;
 
     void OnCreate() override;
     void Start() override;
@@ -169,6 +188,17 @@ private:
 
     // Scoring and leaving the board.
     Sequence UpdateCoins(ObjectRef second_card);
+    // The found pair (game_controller_found.cpp).
+    Sequence MarkAsFound(ObjectRef first, ObjectRef second);
+    // Puts the lucky badge over the pair where it covers no card still in
+    // play; returns the scale it has room for there.
+    float PlaceLuckyBadge(const SceneObject& first, const SceneObject& second);
+    // The spoken name: the interface sounds play softer under it.
+    Sequence DuckUnderName();
+    // The win card (game_controller_win_card.cpp).
+    void ShowWinCardExtras();
+    Sequence CountUpBoardCoins();
+    Sequence KeepFireworksBlooming(std::vector<ObjectRef> fireworks);
     Sequence CheckLevelWon();
     Sequence LoadbonusScene();
     TemplateRef ScoreTemplate() const;
@@ -189,6 +219,12 @@ private:
     Subscription view_changed_;
     // Scoring sequences whose coins have not been added yet.
     int awards_in_flight_ = 0;
+    // The coins this board has earned, for the win card.
+    int coins_this_board_ = 0;
+    // Spoken names now playing over the interface sounds, and the interface
+    // source's volume to come back to once none is.
+    int names_speaking_ = 0;
+    float resting_ui_volume_ = 1.0f;
 };
 
 }  // namespace meadow

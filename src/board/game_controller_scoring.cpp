@@ -3,6 +3,9 @@
 
 #include "board/game_controller.h"
 
+#include <utility>
+#include <vector>
+
 #include "navigation/bonus_payment.h"
 #include "navigation/initiate.h"
 #include "platform/audio/audio_source.h"
@@ -59,6 +62,7 @@ Sequence GameController::UpdateCoins(ObjectRef second_card) {
     coin = scenes.Find("Image_Coin");
     if (placed_popup && coin && coin->child_count() > 0) scenes.Destroy(*coin->child(0));
     Config::CoinsCount += amount;
+    coins_this_board_ += amount;
     SetText(CoinsText, std::to_string(Config::CoinsCount));
     if (ExplosionPref && CoinsText) {
         SceneObject& burst =
@@ -104,6 +108,7 @@ void GameController::PlayWinPop() {
     if (SceneObject* panel = Winmenu ? Winmenu->child(0) : nullptr)
         engine().tweens().ScaleFrom(*panel, {0, 0, 0}, {.duration = 0.5, .ease = Ease::Spring});
     Fireeffect();
+    ShowWinCardExtras();
 }
 
 void GameController::PlayClapps() {
@@ -115,7 +120,10 @@ void GameController::Fireeffect() {
     SceneManager& scenes = engine().scenes();
     SceneObject* win_menu = scenes.Find("WinMenu");
     if (!Firepreafb || !win_menu) return;
-    for (const SceneObject* place : FireposTrans) scenes.Instantiate(*Firepreafb, place->world_position(), 0, win_menu);
+    std::vector<ObjectRef> fireworks;
+    for (const SceneObject* place : FireposTrans)
+        fireworks.push_back(scenes.Instantiate(*Firepreafb, place->world_position(), 0, win_menu).ref());
+    StartSequence(KeepFireworksBlooming(std::move(fireworks)));
 }
 
 Sequence GameController::LoadbonusScene() {

@@ -15,7 +15,7 @@ namespace meadow {
 
 namespace {
 
-constexpr TweenOptions kTurnHalf{.duration = 0.75, .ease = Ease::OutExpo};
+constexpr TweenOptions kTurnHalf{.duration = GameController::kTurnStretch, .ease = Ease::OutExpo};
 constexpr TweenOptions kPopup{.duration = 0.5, .ease = Ease::OutExpo};
 
 std::string Lowered(std::string text) {
@@ -49,7 +49,7 @@ Sequence GameController::ButtonAnim(ObjectRef BtnObject) {
     if (!BtnObject) co_return;
     engine().tweens().ScaleTo(*BtnObject.get(), MinimizeScale, kTurnHalf);
     SetCardEnabled(BtnObject.get(), false);
-    co_await Wait{0.2};
+    co_await Wait{kFaceShowsAfter};
     if (!BtnObject) co_return;
     ShowCover(BtnObject.get(), false);
     // Takes the scale over from the squeeze, which is still running; at the
@@ -86,13 +86,17 @@ Sequence GameController::CheckMatch() {
         if (first && second && IsPair(*first.get(), *second.get())) {
             DisableBtnActions();
             PlayObjectname();
+            StartSequence(MarkAsFound(first, second));
             // Both cards new to the child, and other pairs still to find.
             if (first->tag() == "Closed" && second->tag() == "Closed" && btnlist.size() >= 3) {
                 Lucky = true;
+                // The badge waits until the child has seen the second face.
+                co_await Wait{kTurnTime};
                 PlayByName(UiSounds, "Lucky", audioSource);
-                if (LuckyPopup) {
+                if (LuckyPopup && first && second) {
+                    const float scale = PlaceLuckyBadge(*first.get(), *second.get());
                     LuckyPopup->SetActive(true);
-                    engine().tweens().ScaleTo(*LuckyPopup, {1.5f, 1.5f, 1.5f}, kPopup);
+                    engine().tweens().ScaleTo(*LuckyPopup, {scale, scale, scale}, kPopup);
                 }
                 co_await Wait{0.6};
                 if (LuckyPopup) engine().tweens().ScaleTo(*LuckyPopup, {0, 0, 0}, kPopup);
@@ -131,6 +135,7 @@ void GameController::PlayObjectname() {
         if (spoken == first && spoken == second) {
             ObjectAudioSource->set_clip(clip);
             ObjectAudioSource->Play();
+            StartSequence(DuckUnderName());
         }
     }
 }

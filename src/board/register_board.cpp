@@ -21,6 +21,11 @@ void RegisterBoardControllers(ControllerRegistry& registry) {
         t.Field("FirstGroup", &GameController::FirstGroup);
         t.Field("SecondGroup", &GameController::SecondGroup);
         t.Field("StartButton", &GameController::StartButton);
+        t.Field("FoundMark", &GameController::FoundMark);
+        t.Field("WinLevelBadge", &GameController::WinLevelBadge);
+        t.Field("WinCoinRow", &GameController::WinCoinRow);
+        t.Field("WinCoinPref", &GameController::WinCoinPref);
+        t.Field("WinBoardCoinsText", &GameController::WinBoardCoinsText);
         t.Field("TopBar", &GameController::TopBar);
         t.Field("CardGap", &GameController::CardGap);
         t.Field("CardGapLandscape", &GameController::CardGapLandscape);

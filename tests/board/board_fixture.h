@@ -48,6 +48,11 @@ public:  // the tables of cases drive the board through these too
     static inline const std::vector<std::string> kAnimals = {"lion", "Bear", "tiger", "cow",
                                                              "duck", "frog", "goat", "pig"};
     static constexpr const char* kAnimalCategory = "2";
+    // A lucky pair keeps every card still while the second card turns and
+    // the badge grows and shrinks again.
+    static constexpr double kLuckyPause = GameController::kTurnTime + 1.2;
+    // Time enough after any pair for the next cards to be tapped.
+    static constexpr double kAfterAPair = kLuckyPause + 0.1;
 
     void SetUp() override {
         AssetCatalogue::Clear();
@@ -135,7 +140,7 @@ public:  // the tables of cases drive the board through these too
         double last = 0;
         for (int pair = 0; pair < pairs; ++pair) {
             last = TapPair(pair);
-            if (pair + 1 < pairs) Driver().RunFor(1.3);
+            if (pair + 1 < pairs) Driver().RunFor(kAfterAPair);
         }
         return last;
     }
@@ -181,7 +186,7 @@ public:  // the tables of cases drive the board through these too
 
     ScriptedSceneSource scenes;
     ControllerRegistry registry;
-    TemplateRef score_plain, score_plain_3x4, score_lucky, score_lucky_3x4, coin_burst, firework;
+    TemplateRef score_plain, score_plain_3x4, score_lucky, score_lucky_3x4, coin_burst, firework, found_mark, win_coin;
 
 private:
     static PictureRef MakePicture(std::string name) {
@@ -237,7 +242,18 @@ private:
         score_lucky = Template("Score_Lucky");
         score_lucky_3x4 = Template("Score_Lucky_3x4");
         coin_burst = Template("CoinBurst", 30);
-        firework = Template("Firework");
+        // A firework blooms for 0.7 s as it comes, as the game's own do.
+        auto bloom = std::make_shared<SceneObject>("Firework");
+        AnimationTrack grow;
+        grow.mode = AnimationTrack::Mode::From;
+        grow.value = {0, 0, 1};
+        grow.duration = 0.7f;
+        bloom->animator = Animator{};
+        bloom->animator->triggers["Bloom"] = {grow};
+        bloom->animator->autoplay = "Bloom";
+        firework = bloom;
+        found_mark = Template("FoundMark");
+        win_coin = Template("WinCoin");
     }
 
     static SceneObject& Add(SceneBuilder& b, std::string name, Vec3 at, float size, SceneObject* parent = nullptr) {
@@ -320,6 +336,10 @@ private:
         SceneObject& panel = Add(b, "WinPanel", {0, 0, 0}, 5.0f, &win);
         SceneObject& win_level = Label(b, "WinLevelText", {0, 1, 0}, &panel);
         SceneObject& win_coins = Label(b, "WinCoinsText", {0, -1, 0}, &panel);
+        SceneObject& level_badge = Add(b, "WinLevelBadge", {0, 1, 0}, 1.0f, &panel);
+        level_badge.image->catches_taps = false;
+        SceneObject& coin_row = b.AddObject("WinCoinRow", &panel);
+        SceneObject& board_coins = Label(b, "WinBoardCoinsText", {-1, -1, 0}, &panel);
         std::vector<SceneObject*> fire_places;
         for (int i = 0; i < 3; ++i) fire_places.push_back(&b.AddObject("FirePos" + std::to_string(i)));
         fire_places[0]->set_local_position({-2, 3, 0});
@@ -356,6 +376,11 @@ private:
         SetField(board, "WinLeveltext", &win_level);
         SetField(board, "WinCoinsText", &win_coins);
         SetField(board, "StartButton", &start);
+        SetField(board, "FoundMark", found_mark);
+        SetField(board, "WinLevelBadge", &level_badge);
+        SetField(board, "WinCoinRow", &coin_row);
+        SetField(board, "WinCoinPref", win_coin);
+        SetField(board, "WinBoardCoinsText", &board_coins);
         if (tamper) tamper(static_cast<GameController&>(board));
     }
 

@@ -44,6 +44,11 @@ const std::vector<SoakWatch::Transient>& SoakWatch::Transients() {
         // Fireworks stay on the win card until the board moves on, 3 s
         // later, or 4 s to the bonus scene, or through a calm fade.
         {"Firework", 6.0},
+        // So do the coins counted up on it.
+        {"WinCoin", 6.0},
+        // A found pair's tick stays until its board ends; even a monkey's
+        // random board is cleared or left within a quarter of an hour.
+        {"FoundMark", 900.0},
         // The sticker's sparkle lasts a second.
         {"Sparkle", 1.5},
     };

@@ -486,6 +486,11 @@ def coin() -> Drawing:
     return d
 
 
+def found_tick() -> Drawing:
+    """The green tick a found pair wears in its corner until the board is won."""
+    return round_button("check", GREEN, world=0.8, icon_scale=0.62)
+
+
 def coin_burst() -> Drawing:
     d = Drawing(1.6, 1.6)
     c = d.width / 2
@@ -569,6 +574,7 @@ def pictures(font: Font) -> dict[str, Drawing]:
     drawings["ui/score_10"] = score("+10", font)
     drawings["ui/coin"] = coin()
     drawings["ui/coin_burst"] = coin_burst()
+    drawings["ui/found_tick"] = found_tick()
     for name, colour in (("red", CORAL), ("blue", SKY), ("gold", GOLD)):
         drawings[f"ui/firework_{name}"] = firework(colour)
     drawings["ui/settings_panel"] = settings_panel()

@@ -77,6 +77,7 @@ LEVEL_TEXT_COLOUR = [0.16, 0.42, 0.18, 1]
 COINS_TEXT_COLOUR = [0.55, 0.3, 0.02, 1]
 WIN_LEVEL_COLOUR = [0.85, 0.33, 0.12, 1]
 WIN_COINS_COLOUR = [0.5, 0.3, 0.05, 1]
+WIN_BOARD_COINS_COLOUR = [0.8, 0.45, 0.0, 1]
 
 # Fireworks go off around the win panel, clear of its text; beside it in
 # landscape, spreading a little with the window.
@@ -215,18 +216,34 @@ def win_menu():
                 "layout": {"landscape": {"position": list(WIDE_WIN_PANEL_AT)}},
                 "children": [
                     {
-                        "name": "WinLeveltext",
-                        "position": [0, 1.05],
-                        "text": {"text": "LEVEL 1", "size": 0.82, "color": WIN_LEVEL_COLOUR},
+                        # The level number on a badge of its own, which grows in.
+                        "name": "WinLevelBadge",
+                        "position": [0, 1.02],
+                        "image": {"picture": "ui/level_badge", "size": [3.5, 1.2], "catches_taps": False},
+                        "children": [
+                            {
+                                "name": "WinLeveltext",
+                                "position": [0, -0.02],
+                                "text": {"text": "LEVEL 1", "size": 0.74, "color": WIN_LEVEL_COLOUR},
+                            }
+                        ],
+                    },
+                    # This board's coins: one coin for every 5, popping in
+                    # as the count beside the total goes up.
+                    {"name": "WinCoinRow", "position": [0, 0.05]},
+                    {
+                        "name": "WinBoardCoinsText",
+                        "position": [-1.35, -0.78],
+                        "text": {"text": "+0", "size": 0.62, "color": WIN_BOARD_COINS_COLOUR},
                     },
                     {
                         "name": "WinCoinsText",
-                        "position": [0, 0.05],
-                        "text": {"text": "Coins: 0", "size": 0.62, "color": WIN_COINS_COLOUR},
+                        "position": [0.75, -0.78],
+                        "text": {"text": "Coins: 0", "size": 0.5, "color": WIN_COINS_COLOUR},
                     },
                     {
                         "name": "Btn_Next",
-                        "position": [0, -1.5],
+                        "position": [0, -1.62],
                         "scale": [1.1, 1.1, 1],
                         "image": {"picture": "ui/btn_next"},
                         "button": {"command": "MenuController.ReloadScene"},
@@ -304,6 +321,11 @@ def board_scene(pairs, columns, rows, scale, gap_x, gap_y, card_w, card_h, wide_
                         "FirstGroup": first,
                         "SecondGroup": second,
                         "StartButton": "Btn_Start",
+                        "FoundMark": "found_tick",
+                        "WinLevelBadge": "WinLevelBadge",
+                        "WinCoinRow": "WinCoinRow",
+                        "WinCoinPref": "win_coin",
+                        "WinBoardCoinsText": "WinBoardCoinsText",
                         "TopBar": TOP_BAR,
                         "CardGap": [gap_x, gap_y],
                         "CardGapLandscape": [wide_gap_x, wide_gap_y],
