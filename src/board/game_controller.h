@@ -190,6 +190,7 @@ private:
     Sequence UpdateCoins(ObjectRef second_card);
     // The found pair (game_controller_found.cpp).
     Sequence MarkAsFound(ObjectRef first, ObjectRef second);
+    Sequence ShowLuckyBadge(ObjectRef first, ObjectRef second);
     // Puts the lucky badge over the pair where it covers no card still in
     // play; returns the scale it has room for there.
     float PlaceLuckyBadge(const SceneObject& first, const SceneObject& second);

@@ -17,6 +17,8 @@ namespace {
 
 constexpr TweenOptions kTurnHalf{.duration = GameController::kTurnStretch, .ease = Ease::OutExpo};
 constexpr TweenOptions kPopup{.duration = 0.5, .ease = Ease::OutExpo};
+// A lucky pair keeps every card still this long, the jingle's length.
+constexpr double kLuckyHold = 1.2;
 
 std::string Lowered(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -90,17 +92,9 @@ Sequence GameController::CheckMatch() {
             // Both cards new to the child, and other pairs still to find.
             if (first->tag() == "Closed" && second->tag() == "Closed" && btnlist.size() >= 3) {
                 Lucky = true;
-                // The badge waits until the child has seen the second face.
-                co_await Wait{kTurnTime};
                 PlayByName(UiSounds, "Lucky", audioSource);
-                if (LuckyPopup && first && second) {
-                    const float scale = PlaceLuckyBadge(*first.get(), *second.get());
-                    LuckyPopup->SetActive(true);
-                    engine().tweens().ScaleTo(*LuckyPopup, {scale, scale, scale}, kPopup);
-                }
-                co_await Wait{0.6};
-                if (LuckyPopup) engine().tweens().ScaleTo(*LuckyPopup, {0, 0, 0}, kPopup);
-                co_await Wait{0.6};
+                StartSequence(ShowLuckyBadge(first, second));
+                co_await Wait{kLuckyHold};
             }
             StartSequence(UpdateCoins(second));
             for (const ObjectRef& card : {first, second}) {
@@ -123,6 +117,18 @@ Sequence GameController::CheckMatch() {
         }
     }
     StartSequence(CheckLevelWon());
+}
+
+Sequence GameController::ShowLuckyBadge(ObjectRef first, ObjectRef second) {
+    // The badge waits until the child has seen the second face, and covers
+    // only the pair, so the child may play on while it shows.
+    co_await Wait{kTurnTime};
+    if (!LuckyPopup || !first || !second) co_return;
+    const float scale = PlaceLuckyBadge(*first.get(), *second.get());
+    LuckyPopup->SetActive(true);
+    engine().tweens().ScaleTo(*LuckyPopup, {scale, scale, scale}, kPopup);
+    co_await Wait{0.6};
+    engine().tweens().ScaleTo(*LuckyPopup, {0, 0, 0}, kPopup);
 }
 
 void GameController::PlayObjectname() {

@@ -19,8 +19,8 @@ namespace {
 constexpr int kCoinsPerIcon = 5;
 // Rows of the coin row, so a whole Hard board (up to 15 icons) fits the card.
 constexpr int kIconsPerRow = 8;
-constexpr float kIconSpacing = 0.5f;
-constexpr float kRowSpacing = 0.5f;
+constexpr float kIconSpacing = 0.58f;
+constexpr float kRowSpacing = 0.55f;
 // The panel springs in first; the count waits for it.
 constexpr double kCountStartsAfter = 0.5;
 // Every icon within the first two seconds of the card, however many.

@@ -48,11 +48,8 @@ public:  // the tables of cases drive the board through these too
     static inline const std::vector<std::string> kAnimals = {"lion", "Bear", "tiger", "cow",
                                                              "duck", "frog", "goat", "pig"};
     static constexpr const char* kAnimalCategory = "2";
-    // A lucky pair keeps every card still while the second card turns and
-    // the badge grows and shrinks again.
-    static constexpr double kLuckyPause = GameController::kTurnTime + 1.2;
-    // Time enough after any pair for the next cards to be tapped.
-    static constexpr double kAfterAPair = kLuckyPause + 0.1;
+    // Time enough after any pair, lucky or not, for the next cards to be tapped.
+    static constexpr double kAfterAPair = 1.3;
 
     void SetUp() override {
         AssetCatalogue::Clear();
@@ -140,7 +137,7 @@ public:  // the tables of cases drive the board through these too
         double last = 0;
         for (int pair = 0; pair < pairs; ++pair) {
             last = TapPair(pair);
-            if (pair + 1 < pairs) Driver().RunFor(kAfterAPair);
+            if (pair + 1 < pairs) Driver().RunFor(1.3);
         }
         return last;
     }

@@ -323,9 +323,9 @@ TEST_F(FaultyBoardTest, SaysWhatIsWrongOnceAndStaysSafeToPlay) {
             const std::string x = "Card" + std::to_string(pair);
             Driver().Tap(x);
             Driver().Tap(x + "_Match");
-            Driver().RunFor(kAfterAPair);
+            Driver().RunFor(1.3);
         }
-        Driver().RunFor(1.5);
+        Driver().RunFor(2.0);
         EXPECT_EQ(ErrorLines(), 1);
     }
 }

@@ -135,7 +135,7 @@ TEST_F(FoundPairTest, TheLuckyBadgeWaitsForTheSecondCardToTurnAndCoversNoCardInP
             const float view_half_w = Driver().engine().camera().visible_width() / 2;
             const float view_half_h = Driver().engine().camera().visible_height() / 2;
             float largest = 0;
-            for (int frame = 0; frame < 72; ++frame, Driver().Step()) {
+            for (int frame = 0; frame < 100; ++frame, Driver().Step()) {
                 const Rect badge = RectOf(Object("LuckyPopup"));
                 largest = std::max(largest, badge.right - badge.left);
                 for (const std::string& card : in_play)

@@ -85,7 +85,7 @@ TEST_F(BoardLayoutTest, AWindowChangedMidBoardMovesEveryCardToItsPlaceInTheNewGr
          [](BoardLayoutTest& t) {
              t.BeginPlay();
              t.TapPair(0);
-             t.Driver().RunFor(kAfterAPair);
+             t.Driver().RunFor(1.3);
              ASSERT_TRUE(t.Driver().Tap(t.FirstOf(1)));
              t.Driver().RunFor(0.1);
          }},
@@ -144,7 +144,7 @@ TEST_F(BoardLayoutTest, AWindowChangedMidBoardMovesEveryCardToItsPlaceInTheNewGr
                 if (Enabled(card)) {
                     EXPECT_TRUE(Driver().Tap(card)) << card;
                 }
-            Driver().RunFor(kAfterAPair);
+            Driver().RunFor(1.3);
         }
         Driver().RunFor(1.5);
         EXPECT_EQ(Board().MatchIndex, 8);

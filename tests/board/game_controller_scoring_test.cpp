@@ -50,7 +50,7 @@ protected:
             std::shuffle(covered.begin(), covered.end(), dice);
             Driver().Tap(covered[0]);
             Driver().Tap(covered[1]);
-            Driver().RunFor(kAfterAPair);
+            Driver().RunFor(1.3);
         }
     }
 
@@ -268,7 +268,7 @@ TEST_F(ScoringTest, AThreeByFourViewGetsItsOwnScorePopups) {
             Driver().RunFor(1.0);
         }
         TapPair(0);
-        Driver().RunFor(c.lucky ? kLuckyPause : 0.1);
+        Driver().RunFor(c.lucky ? 1.2 : 0.1);
         ASSERT_EQ(Object("Image_Coin").child_count(), 1u);
         EXPECT_EQ(Object("Image_Coin").child(0)->name(), c.popup);
     }

@@ -34,8 +34,10 @@ public:
     static const std::vector<Transient>& Transients();
 
     // Room for what comes and goes over a scene's own objects: the three
-    // audio objects the start-up scene keeps, a fade, the effects above.
-    static constexpr int kObjectsOverScene = 3 + 1 + 30;
+    // audio objects the start-up scene keeps, a fade, the effects above,
+    // a found pair's tick on every card of a Hard board and the win card's
+    // coins for the most a board can earn (75, one coin for every 5).
+    static constexpr int kObjectsOverScene = 3 + 1 + 30 + 16 + 15;
     // However busy the game is, a child always finds a button within this.
     static constexpr double kLongestWithoutAPress = 30;
     // A bonus visit follows its payment within this (a calm fade is ~1 s).

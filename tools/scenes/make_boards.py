@@ -218,33 +218,32 @@ def win_menu():
                     {
                         # The level number on a badge of its own, which grows in.
                         "name": "WinLevelBadge",
-                        "position": [0, 1.02],
-                        "image": {"picture": "ui/level_badge", "size": [3.5, 1.2], "catches_taps": False},
+                        "position": [0, 1.0],
+                        "image": {"picture": "ui/level_badge", "size": [3.2, 1.05], "catches_taps": False},
                         "children": [
                             {
                                 "name": "WinLeveltext",
                                 "position": [0, -0.02],
-                                "text": {"text": "LEVEL 1", "size": 0.74, "color": WIN_LEVEL_COLOUR},
+                                "text": {"text": "LEVEL 1", "size": 0.68, "color": WIN_LEVEL_COLOUR},
                             }
                         ],
                     },
                     # This board's coins: one coin for every 5, popping in
                     # as the count beside the total goes up.
-                    {"name": "WinCoinRow", "position": [0, 0.05]},
+                    {"name": "WinCoinRow", "position": [0, -0.05]},
                     {
                         "name": "WinBoardCoinsText",
-                        "position": [-1.35, -0.78],
+                        "position": [-1.35, -0.92],
                         "text": {"text": "+0", "size": 0.62, "color": WIN_BOARD_COINS_COLOUR},
                     },
                     {
                         "name": "WinCoinsText",
-                        "position": [0.75, -0.78],
+                        "position": [0.75, -0.92],
                         "text": {"text": "Coins: 0", "size": 0.5, "color": WIN_COINS_COLOUR},
                     },
                     {
                         "name": "Btn_Next",
-                        "position": [0, -1.62],
-                        "scale": [1.1, 1.1, 1],
+                        "position": [0, -1.75],
                         "image": {"picture": "ui/btn_next"},
                         "button": {"command": "MenuController.ReloadScene"},
                     },
