@@ -75,10 +75,10 @@ play $p rate --seed 1 --run 8 --tap Btn_Play@2 --tap Btn_Rate@4 --shot 06-rate-u
 
 # Each board: all faces shown before play, then mid-play with a lucky pair
 # or a score popup; Easy goes on to the win popup.
-play $p easy --seed 1 --start GameScene_Easy --difficulty Easy --category 2 --autoplay perfect --run 11 \
-  --shot 08-easy-preview.png@2 --shot 09-easy-lucky.png@6.5 --shot 10-win.png@10
+play $p easy --seed 1 --start GameScene_Easy --difficulty Easy --category 2 --autoplay perfect --run 12 \
+  --shot 08-easy-preview.png@2 --shot 09-easy-lucky.png@7.6 --shot 10-win.png@11.5
 play $p normal --seed 1 --start GameScene_Normal --difficulty Normal --category 5 --autoplay perfect --run 13 \
-  --shot 11-normal-preview.png@2 --shot 12-normal-lucky.png@12.5
+  --shot 11-normal-preview.png@2 --shot 12-normal-lucky.png@11.2
 play $p hard --seed 1 --start GameScene_Hard --difficulty Hard --category 3 --autoplay perfect --run 15 \
   --shot 13-hard-preview.png@2 --shot 14-hard-score.png@14
 
@@ -95,8 +95,8 @@ w=$landscape_size
 play $w wide-menus --seed 1 --run 9 --shot wide-01-startup.png@1.9 --tap Btn_Play@2 \
   --shot wide-03-difficulty.png@4.5 --tap Btn_Go@5 --shot wide-04-categories.png@8.5
 play $w wide-settings --seed 1 --run 6 --tap Btn_Play@2 --tap Btn_Settings@4 --shot wide-05-settings.png@5.5
-play $w wide-easy --seed 1 --start GameScene_Easy --difficulty Easy --category 2 --autoplay perfect --run 11 \
-  --shot wide-09-easy-lucky.png@6.5 --shot wide-10-win.png@10
+play $w wide-easy --seed 1 --start GameScene_Easy --difficulty Easy --category 2 --autoplay perfect --run 12 \
+  --shot wide-09-easy-lucky.png@7.6 --shot wide-10-win.png@11.5
 play $w wide-normal --seed 1 --start GameScene_Normal --difficulty Normal --category 5 --autoplay perfect \
   --run 3 --shot wide-11-normal-preview.png@2
 play $w wide-hard --seed 1 --start GameScene_Hard --difficulty Hard --category 3 --autoplay perfect --run 15 \
