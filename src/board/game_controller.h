@@ -220,6 +220,8 @@ private:
     Subscription view_changed_;
     // Scoring sequences whose coins have not been added yet.
     int awards_in_flight_ = 0;
+    // The pair the lucky badge is up over, while it is.
+    ObjectRef lucky_first_, lucky_second_;
     // The coins this board has earned, for the win card.
     int coins_this_board_ = 0;
     // Spoken names now playing over the interface sounds, and the interface

@@ -74,11 +74,17 @@ bool GameController::FitGrid() {
 
 void GameController::FollowTheWindow() {
     Aspect = engine().camera().aspect();
-    if (!LaysOutItsGrid() || !FitGrid()) return;
     // Only places and sizes change: covers, buttons and tags are the game's.
-    for (std::size_t i = 0; i < AllBtns.size() && i < card_slots_.size(); ++i) {
-        AllBtns[i]->set_world_position(AllPositions[card_slots_[i]]);
-        AllBtns[i]->set_local_scale({card_scale_, card_scale_, card_scale_});
+    if (LaysOutItsGrid() && FitGrid()) {
+        for (std::size_t i = 0; i < AllBtns.size() && i < card_slots_.size(); ++i) {
+            AllBtns[i]->set_world_position(AllPositions[card_slots_[i]]);
+            AllBtns[i]->set_local_scale({card_scale_, card_scale_, card_scale_});
+        }
+    }
+    // A lucky badge that is up keeps to its pair, clear of the cards in play.
+    if (LuckyPopup && lucky_first_ && lucky_second_ && LuckyPopup->local_scale().x > 0) {
+        const float scale = PlaceLuckyBadge(*lucky_first_.get(), *lucky_second_.get());
+        LuckyPopup->set_local_scale({scale, scale, scale});
     }
 }
 

@@ -124,10 +124,13 @@ Sequence GameController::ShowLuckyBadge(ObjectRef first, ObjectRef second) {
     // only the pair, so the child may play on while it shows.
     co_await Wait{kTurnTime};
     if (!LuckyPopup || !first || !second) co_return;
+    lucky_first_ = first;
+    lucky_second_ = second;
     const float scale = PlaceLuckyBadge(*first.get(), *second.get());
     LuckyPopup->SetActive(true);
     engine().tweens().ScaleTo(*LuckyPopup, {scale, scale, scale}, kPopup);
     co_await Wait{0.6};
+    lucky_first_ = lucky_second_ = ObjectRef{};
     engine().tweens().ScaleTo(*LuckyPopup, {0, 0, 0}, kPopup);
 }
 

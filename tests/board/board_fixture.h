@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -146,6 +147,35 @@ public:  // the tables of cases drive the board through these too
     // `moment` happens.
     void StepUntilJustBefore(double moment) {
         while (Driver().now() + Driver().frame_time() + Clock::kTolerance < moment) Driver().Step();
+    }
+
+    // Every card still in play, but for the given pair.
+    std::vector<std::string> InPlayBut(int pair) {
+        std::vector<std::string> names;
+        for (const SceneObject* card : Board().btnlist)
+            if (card->name() != FirstOf(pair) && card->name() != SecondOf(pair)) names.push_back(card->name());
+        return names;
+    }
+
+    // Where an object's image lies on the screen, in world units.
+    struct Rect {
+        float left, right, bottom, top;
+    };
+    static Rect RectOf(const SceneObject& object) {
+        const Vec3 at = object.world_position();
+        const Vec3 scale = object.world_transform().scale;
+        const float half_w = object.image->DrawWidth() * std::abs(scale.x) / 2;
+        const float half_h = object.image->DrawHeight() * std::abs(scale.y) / 2;
+        return {at.x - half_w, at.x + half_w, at.y - half_h, at.y + half_h};
+    }
+    static bool Overlap(const Rect& a, const Rect& b) {
+        return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
+    }
+    // Whether the object covers any of the named cards.
+    bool CoversAny(const SceneObject& object, const std::vector<std::string>& cards) {
+        for (const std::string& card : cards)
+            if (Overlap(RectOf(object), RectOf(Object(card)))) return true;
+        return false;
     }
 
     std::vector<std::string> Heard(std::string_view source) { return Driver().mixer().ClipsHeard(source); }

@@ -15,22 +15,6 @@ namespace {
 
 using testing::BoardTest;
 
-struct Rect {
-    float left, right, bottom, top;
-};
-
-Rect RectOf(const SceneObject& object) {
-    const Vec3 at = object.world_position();
-    const Vec3 scale = object.world_transform().scale;
-    const float half_w = object.image->DrawWidth() * std::abs(scale.x) / 2;
-    const float half_h = object.image->DrawHeight() * std::abs(scale.y) / 2;
-    return {at.x - half_w, at.x + half_w, at.y - half_h, at.y + half_h};
-}
-
-bool Overlap(const Rect& a, const Rect& b) {
-    return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
-}
-
 class FoundPairTest : public BoardTest {
 protected:
     // The tick on a card, if it wears one.
@@ -40,13 +24,6 @@ protected:
         return Driver().engine().tweens().IsTweening(Object(name), property);
     }
 
-    // Every card still in play, but for the pair just found.
-    std::vector<std::string> InPlayBut(int pair) {
-        std::vector<std::string> names;
-        for (const SceneObject* card : Board().btnlist)
-            if (card->name() != FirstOf(pair) && card->name() != SecondOf(pair)) names.push_back(card->name());
-        return names;
-    }
 
     // Cards the child has turned back once, so no pair found later is lucky.
     void SeeEveryCardFirst() {
@@ -138,8 +115,7 @@ TEST_F(FoundPairTest, TheLuckyBadgeWaitsForTheSecondCardToTurnAndCoversNoCardInP
             for (int frame = 0; frame < 100; ++frame, Driver().Step()) {
                 const Rect badge = RectOf(Object("LuckyPopup"));
                 largest = std::max(largest, badge.right - badge.left);
-                for (const std::string& card : in_play)
-                    ASSERT_FALSE(Overlap(badge, RectOf(Object(card)))) << card << " at frame " << frame;
+                ASSERT_FALSE(CoversAny(Object("LuckyPopup"), in_play)) << "at frame " << frame;
                 EXPECT_GE(badge.left, -view_half_w);
                 EXPECT_LE(badge.right, view_half_w);
                 EXPECT_GE(badge.bottom, -view_half_h);

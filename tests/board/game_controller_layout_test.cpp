@@ -163,5 +163,19 @@ TEST_F(BoardLayoutTest, ABoardWithoutATopBarKeepsThePlacesItsSceneGaveTheCards) 
     for (int slot = 0; slot < 6; ++slot) EXPECT_EQ(scene_places[static_cast<std::size_t>(slot)], LayoutPlace(slot));
 }
 
+TEST_F(BoardLayoutTest, ALuckyBadgeUpWhenTheWindowTurnsStaysClearOfTheCardsInPlay) {
+    Open({.scene = "GameScene_Hard"});
+    BeginPlay();
+    const double found = TapPair(5);
+    StepUntilJustBefore(found + GameController::kTurnTime + 0.3);
+    ASSERT_GT(Object("LuckyPopup").local_scale().x, 0.f);
+    Driver().engine().camera().SetViewport(1600, 900);
+    for (int frame = 0; frame < 30; ++frame) {
+        Driver().Step();
+        ASSERT_FALSE(CoversAny(Object("LuckyPopup"), InPlayBut(5))) << "frame " << frame;
+    }
+    EXPECT_GT(Object("LuckyPopup").local_scale().x, 0.f);
+}
+
 }  // namespace
 }  // namespace meadow
