@@ -43,6 +43,20 @@ void ProgressKeeper::OnFrameEnded() {
     Save();
 }
 
+bool ProgressKeeper::StartAgain() {
+    if (!loaded_) return false;
+    // What the disk holds must be the child's latest before it is kept.
+    Save();
+    if (!engine_.store().KeepCopyAside()) return false;
+    Config::CoinsCount = 0;
+    Config::EasylevelCount = Config::NormallevelCount = Config::HardlevelCount = 1;
+    Config::StickerStatus.fill(false);
+    Config::StickerIndex = 0;
+    Config::EggsIndex = -1;
+    engine_.log().Info("progress reset by a grown-up: levels, coins and stickers back to the start");
+    return Save();
+}
+
 Sequence ProgressKeeper::WakeForRetry() { co_await Wait{kRetrySeconds}; }
 
 bool ProgressKeeper::Save() {
