@@ -23,6 +23,7 @@ enum class Words { Volume, WrongPair, Seconds, SpokenNames, Letters, Minutes };
 
 struct Choice {
     std::string_view button;
+    std::string_view what;  // what the choice sets, in a grown-up's words
     std::int32_t* field;
     std::array<std::int32_t, 5> values;
     std::size_t count;
@@ -32,16 +33,16 @@ struct Choice {
 // Each choice's values in the order a press steps through them, the one a
 // new game starts with first.
 const std::array kChoices{
-    Choice{"Corner_MusicVolume", &Config::MusicVolume, {100, 75, 50, 25, 0}, 5, Words::Volume},
-    Choice{"Corner_VoicesVolume", &Config::VoicesVolume, {100, 75, 50, 25, 0}, 5, Words::Volume},
-    Choice{"Corner_EffectsVolume", &Config::EffectsVolume, {100, 75, 50, 25, 0}, 5, Words::Volume},
-    Choice{"Corner_WrongPair", &Config::WrongPairWait,
+    Choice{"Corner_MusicVolume", "Music volume", &Config::MusicVolume, {100, 75, 50, 25, 0}, 5, Words::Volume},
+    Choice{"Corner_VoicesVolume", "Voices volume", &Config::VoicesVolume, {100, 75, 50, 25, 0}, 5, Words::Volume},
+    Choice{"Corner_EffectsVolume", "Effects volume", &Config::EffectsVolume, {100, 75, 50, 25, 0}, 5, Words::Volume},
+    Choice{"Corner_WrongPair", "Wrong pair stays", &Config::WrongPairWait,
            {Config::kWrongPairAsWritten, Config::kWrongPairLonger, Config::kWrongPairUntilNextTap}, 3,
            Words::WrongPair},
-    Choice{"Corner_Preview", &Config::PreviewSeconds, {20, 30, 45, 10}, 4, Words::Seconds},
-    Choice{"Corner_SpokenNames", &Config::SayEveryCard, {0, 1}, 2, Words::SpokenNames},
-    Choice{"Corner_Letters", &Config::LowerCaseLetters, {0, 1}, 2, Words::Letters},
-    Choice{"Corner_PlayTime", &Config::PlayMinutes, {0, 15, 30, 45, 60}, 5, Words::Minutes},
+    Choice{"Corner_Preview", "Faces before play", &Config::PreviewSeconds, {20, 30, 45, 10}, 4, Words::Seconds},
+    Choice{"Corner_SpokenNames", "Names said for", &Config::SayEveryCard, {0, 1}, 2, Words::SpokenNames},
+    Choice{"Corner_Letters", "Letters", &Config::LowerCaseLetters, {0, 1}, 2, Words::Letters},
+    Choice{"Corner_PlayTime", "Rest after", &Config::PlayMinutes, {0, 15, 30, 45, 60}, 5, Words::Minutes},
 };
 
 std::string InWords(Words words, std::int32_t value) {
@@ -49,12 +50,12 @@ std::string InWords(Words words, std::int32_t value) {
         case Words::Volume: return value == 0 ? "Off" : std::to_string(value) + " %";
         case Words::WrongPair:
             if (value == Config::kWrongPairLonger) return "Longer: 1.5 s";
-            if (value == Config::kWrongPairUntilNextTap) return "Until the next tap";
+            if (value == Config::kWrongPairUntilNextTap) return "Until next tap";
             return "A moment: 0.5 s";
         case Words::Seconds: return std::to_string(value) + " seconds";
-        case Words::SpokenNames: return value ? "Every turned card" : "Found pairs only";
-        case Words::Letters: return value ? "Small letters: abc" : "Capital letters: ABC";
-        case Words::Minutes: return value == 0 ? "No limit" : std::to_string(value) + " minutes";
+        case Words::SpokenNames: return value ? "Every card" : "Found pairs only";
+        case Words::Letters: return value ? "Small: abc" : "Capitals: ABC";
+        case Words::Minutes: return value == 0 ? "No limit" : std::to_string(value) + " minutes of play";
     }
     return {};
 }
@@ -113,7 +114,7 @@ void GrownUpsCorner::Open() {
 void GrownUpsCorner::ShowChoices() {
     for (SceneObject* button : Choices)
         if (const Choice* choice = button ? ChoiceOf(*button) : nullptr)
-            SetText(button, InWords(choice->words, *choice->field));
+            SetText(button, std::string(choice->what) + "\n" + InWords(choice->words, *choice->field));
 }
 
 void GrownUpsCorner::ShowSummary() {

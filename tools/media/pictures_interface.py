@@ -550,6 +550,25 @@ def gate_panel(font: Font) -> Drawing:
     return d
 
 
+def gate_panel_wide(font: Font) -> Drawing:
+    """The check for a landscape window: one strip that says it all, the sum and keypad side by side below."""
+    d = Drawing(9.6, 4.2)
+    w = d.width
+    shape = rounded(22, 22, w - 44, d.height - 44, 52)
+    d.add(*panel(d, shape, PURPLE))
+    strip = element("rect", x=22, y=22, width=w - 44, height=88,
+                    fill=d.gradient([(0, PURPLE.light), (1, PURPLE.base)]), clip_path=d.clip(shape))
+    d.add(strip,
+          element("path", d=f"M22 110 H{w - 22}", stroke=PURPLE.dark, stroke_width=4),
+          shape.draw(fill="none", stroke=PURPLE.base, stroke_width=10),
+          shape.grown(5).draw(fill="none", stroke=PURPLE.dark, stroke_width=3.5, opacity=0.8))
+    d.add(*icon(d, "lock", 84, 66, 64, shade=PURPLE.dark))
+    size = 44
+    d.add(*outlined_word(d, "Grown-ups only: type the answer", w / 2 + 20, 66 + font.cap_height * size / 2, size,
+                         "#FFFFFF", PURPLE.dark))
+    return d
+
+
 def gate_glyph(text: str, font: Font) -> Drawing:
     """A digit or sign of the check's sum, drawn as a picture so it shows without the game's font."""
     d = Drawing(0.7, 0.95)
@@ -600,28 +619,29 @@ def gate_wait(font: Font) -> Drawing:
     return d
 
 
-def corner_panel(font: Font, world_width: float, world_height: float) -> Drawing:
+def corner_panel(font: Font, world_width: float, world_height: float, strip_height: float = 108) -> Drawing:
     """The grown-ups' corner: a cream card with a key in its strip, tall for portrait, wide for landscape."""
     d = Drawing(world_width, world_height)
     w = d.width
     shape = rounded(22, 22, w - 44, d.height - 44, 52)
     d.add(*panel(d, shape, TEAL))
-    strip = element("rect", x=22, y=22, width=w - 44, height=108,
+    strip = element("rect", x=22, y=22, width=w - 44, height=strip_height,
                     fill=d.gradient([(0, TEAL.light), (1, TEAL.base)]), clip_path=d.clip(shape))
+    middle = 22 + strip_height / 2
     d.add(strip,
-          element("path", d=f"M22 130 H{w - 22}", stroke=TEAL.dark, stroke_width=4),
+          element("path", d=f"M22 {number(22 + strip_height)} H{w - 22}", stroke=TEAL.dark, stroke_width=4),
           shape.draw(fill="none", stroke=TEAL.base, stroke_width=10),
           shape.grown(5).draw(fill="none", stroke=TEAL.dark, stroke_width=3.5, opacity=0.8))
-    d.add(*icon(d, "key", 90, 76, 74, shade=TEAL.dark))
-    size = 50
-    d.add(*outlined_word(d, "Grown-ups' corner", w / 2 + 30, 76 + font.cap_height * size / 2, size,
+    d.add(*icon(d, "key", 90, middle, strip_height * 0.68, shade=TEAL.dark))
+    size = strip_height * 0.42
+    d.add(*outlined_word(d, "Grown-ups' corner", w / 2, middle + font.cap_height * size / 2, size,
                          "#FFFFFF", TEAL.dark))
     return d
 
 
-def choice_button(world_width: float, colour: Colour) -> Drawing:
+def choice_button(world_width: float, colour: Colour, world_height: float = 1.1) -> Drawing:
     """A plain pill that names its choice in the game's own text."""
-    d = Drawing(world_width, 1.0)
+    d = Drawing(world_width, world_height)
     w, h = d.width, d.height
     body = pill(w * 0.02, h * 0.06, w * 0.96, h * 0.82)
     d.add(*glossy(d, body, colour, outline=h * 0.04, lift=h * 0.04))
@@ -677,6 +697,7 @@ def pictures(font: Font) -> dict[str, Drawing]:
     # The grown-ups' check and corner: a padlock and a key, never the settings' gear.
     drawings["ui/btn_grownups"] = round_button("lock", GREY)
     drawings["ui/gate_panel"] = gate_panel(font)
+    drawings["ui/gate_panel_wide"] = gate_panel_wide(font)
     for digit in range(10):
         drawings[f"ui/gate_key_{digit}"] = gate_key(digit, font)
         drawings[f"ui/gate_digit_{digit}"] = gate_glyph(str(digit), font)
@@ -686,8 +707,9 @@ def pictures(font: Font) -> dict[str, Drawing]:
     drawings["ui/gate_equals"] = gate_glyph("=", font)
     drawings["ui/gate_wait"] = gate_wait(font)
     drawings["ui/corner_panel"] = corner_panel(font, 7.2, 9.6)
-    drawings["ui/corner_panel_wide"] = corner_panel(font, 9.8, 7.2)
+    drawings["ui/corner_panel_wide"] = corner_panel(font, 9.6, 4.7, strip_height=84)
     drawings["ui/choice"] = choice_button(3.0, SKY)
+    drawings["ui/choice_narrow"] = choice_button(2.25, SKY, world_height=1.0)
     drawings["ui/choice_small"] = choice_button(2.15, TEAL)
     drawings["ui/choice_warn"] = choice_button(2.15, CORAL)
     return drawings
