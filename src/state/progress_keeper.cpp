@@ -44,10 +44,9 @@ void ProgressKeeper::OnFrameEnded() {
 }
 
 bool ProgressKeeper::StartAgain() {
-    if (!loaded_) return false;
-    // What the disk holds must be the child's latest before it is kept.
-    Save();
-    if (!engine_.store().KeepCopyAside()) return false;
+    // Every frame's end saves what changed in it, so the file kept is the
+    // child's progress as it stands.
+    if (!loaded_ || !engine_.store().KeepCopyAside()) return false;
     Config::CoinsCount = 0;
     Config::EasylevelCount = Config::NormallevelCount = Config::HardlevelCount = 1;
     Config::StickerStatus.fill(false);
