@@ -9,6 +9,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/scene_object.h"
+#include "state/config.h"
 #include "state/sound_bank.h"
 
 namespace meadow {
@@ -17,6 +18,8 @@ namespace {
 
 constexpr TweenOptions kTurnHalf{.duration = 0.75, .ease = Ease::OutExpo};
 constexpr TweenOptions kPopup{.duration = 0.5, .ease = Ease::OutExpo};
+// How long two different cards stay up when a grown-up asks for longer.
+constexpr double kLongerWrongPairSeconds = 1.5;
 
 std::string Lowered(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -32,6 +35,8 @@ void GameController::OnButtonClick(SceneObject* btn) {
         return;
     }
     PlayByName(UiSounds, "Ui_13", audioSource);
+    TurnBackTheWrongPair();
+    if (Config::SayEveryCard) SayName(*btn);
     StartSequence(ButtonAnim(btn->ref()));
     InputBtns.push_back(btn);
     StartSequence(CheckMatch());
@@ -110,7 +115,18 @@ Sequence GameController::CheckMatch() {
         } else {
             DisableBtnActions();
             PlayByName(UiSounds, "Ui_2", audioSource);
-            co_await Wait{0.5};
+            if (Config::WrongPairWait == Config::kWrongPairUntilNextTap) {
+                // The two stay up for a child who wants to look; the next
+                // card pressed turns them back.
+                wrong_pair_up_ = {first, second};
+                InputBtns.clear();
+                EnableBtnActions();
+                for (const ObjectRef& card : wrong_pair_up_)
+                    if (card) SetCardEnabled(card.get(), false);
+                StartSequence(CheckLevelWon());
+                co_return;
+            }
+            co_await Wait{Config::WrongPairWait == Config::kWrongPairLonger ? kLongerWrongPairSeconds : 0.5};
             StartSequence(CoverTheButton(first));
             StartSequence(CoverTheButton(second));
             InputBtns.clear();
@@ -119,6 +135,26 @@ Sequence GameController::CheckMatch() {
         }
     }
     StartSequence(CheckLevelWon());
+}
+
+void GameController::TurnBackTheWrongPair() {
+    for (const ObjectRef& card : wrong_pair_up_) {
+        if (!card) continue;
+        StartSequence(CoverTheButton(card));
+        SetCardEnabled(card.get(), true);
+    }
+    wrong_pair_up_.clear();
+}
+
+void GameController::SayName(const SceneObject& card) {
+    if (!ObjectSounds || !ObjectAudioSource) return;
+    const std::string& face = FaceName(&card);
+    for (const ClipRef& clip : *ObjectSounds)
+        if (clip && Lowered(clip->name) == face) {
+            ObjectAudioSource->set_clip(clip);
+            ObjectAudioSource->Play();
+            return;
+        }
 }
 
 void GameController::PlayObjectname() {
