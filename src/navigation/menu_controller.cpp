@@ -6,6 +6,7 @@
 #include "navigation/bonus_payment.h"
 #include "navigation/initiate.h"
 #include "navigation/parental_gate.h"
+#include "navigation/play_time_limit.h"
 #include "platform/app/app_services.h"
 #include "platform/engine/engine.h"
 #include "state/config.h"
@@ -41,6 +42,7 @@ constexpr const char* kQuitButton = "Btn_Quit";
 constexpr const char* kQuitLabel = "Label_Quit";
 constexpr const char* kParentalGate = "ParentalGate";
 constexpr const char* kRateButton = "Btn_Rate";
+constexpr const char* kRestScreen = "RestScreen";
 
 }  // namespace
 
@@ -55,6 +57,17 @@ void MenuController::Start() {
     if (scenes.active_scene_name() == kCategoryScene) Rateuscanvas = scenes.Find("RateUs_canvas");
     HideQuitWhereUnavailable();
     HideRateUsWithoutAPage();
+    // The play time counts from the first screen on; once it is up, this
+    // screen rests until a grown-up says otherwise.
+    const bool rest = PlayTimeLimit::Of(engine()).due();
+    if (SceneObject* screen = scenes.Find(kRestScreen)) screen->SetActive(rest);
+}
+
+void MenuController::EndRest() {
+    AskAGrownUp("the rest goes on", [this] {
+        PlayTimeLimit::Of(engine()).Rested();
+        if (SceneObject* screen = engine().scenes().Find(kRestScreen)) screen->SetActive(false);
+    });
 }
 
 // With no store page there is nothing to rate the game on: the star stays

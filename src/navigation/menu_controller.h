@@ -48,6 +48,8 @@ public:
     // screen.
     void ReviewApp();
     void CloseApp();
+    // The "time to rest" screen, after the grown-ups' check.
+    void EndRest();
 
     // The game's page in the application store, from the game's settings.
     void SetStorePage(std::string address) { store_page_ = std::move(address); }

@@ -22,6 +22,7 @@ void RegisterNavigation(ControllerRegistry& registry) {
         t.Command("DisableRateus", &MenuController::DisableRateus);
         t.Command("ReviewApp", &MenuController::ReviewApp);
         t.Command("CloseApp", &MenuController::CloseApp);
+        t.Command("EndRest", &MenuController::EndRest);
     });
     registry.Register<HomeButton>("HomeButton", [](ControllerType::Builder<HomeButton>& t) {
         t.Field("Badge", &HomeButton::Badge);

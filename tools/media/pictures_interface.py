@@ -569,6 +569,21 @@ def gate_panel_wide(font: Font) -> Drawing:
     return d
 
 
+def rest_panel(font: Font) -> Drawing:
+    """The calm end of play: a sleepy moon among stars, and the words drawn in."""
+    d = Drawing(6.4, 6.4)
+    w, h = d.width, d.height
+    d.add(*panel(d, rounded(22, 22, w - 44, h - 44, 60), SKY))
+    moon = f"M{number(w / 2 + 30)} 80 A110 110 0 1 0 {number(w / 2 + 30)} 300 A150 150 0 0 1 {number(w / 2 + 30)} 80 Z"
+    d.add(element("path", d=moon, fill=d.gradient([(0, GOLD.light), (1, GOLD.base)]), stroke=GOLD.dark, stroke_width=5))
+    for x, y, r in ((120, 120, 22), (510, 150, 26), (470, 300, 16), (150, 300, 14)):
+        d.add(*gold_star(d, x, y, r))
+    size = 74
+    d.add(*outlined_word(d, "Time to rest", w / 2, 390, size, SKY.dark, "#FFFFFF"))
+    d.add(word("A grown-up can let you play on.", w / 2, 448, 32, "#2A4A7A"))
+    return d
+
+
 def gate_glyph(text: str, font: Font) -> Drawing:
     """A digit or sign of the check's sum, drawn as a picture so it shows without the game's font."""
     d = Drawing(0.7, 0.95)
@@ -706,6 +721,7 @@ def pictures(font: Font) -> dict[str, Drawing]:
     drawings["ui/gate_plus"] = gate_glyph("+", font)
     drawings["ui/gate_equals"] = gate_glyph("=", font)
     drawings["ui/gate_wait"] = gate_wait(font)
+    drawings["ui/rest_panel"] = rest_panel(font)
     drawings["ui/corner_panel"] = corner_panel(font, 7.2, 9.6)
     drawings["ui/corner_panel_wide"] = corner_panel(font, 9.6, 4.7, strip_height=84)
     drawings["ui/choice"] = choice_button(3.0, SKY)
