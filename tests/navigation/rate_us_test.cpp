@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/autoplay.h"
 #include "platform/app/random.h"
 #include "support/category_screen.h"
 
@@ -197,6 +198,34 @@ TEST_F(RateUsTest, TheRandomMonkeyPassesAtMostOnceInAHundredAnswers) {
                 taps, answers, passes, per_answer, 100.0 * passes / taps);
     EXPECT_GT(answers, 300);  // it did answer, many times over
     EXPECT_LE(per_answer, 1.0);
+}
+
+// The game's own random autoplay, the soak's child, at the check for over
+// 10,000 taps: every tap it makes lands on the check, which is opened again
+// whenever it closes.
+TEST_F(RateUsTest, TheGamesRandomAutoplayPassesAtMostOnceInAHundredAnswers) {
+    ReachTheGate();
+    int passes = 0, taps = 0, answers = 0;
+    const auto reopen = [&] { Gate().Show([&] { ++passes; }); };
+    Gate().Close();
+    reopen();
+    Autoplay monkey(driver_->engine(), AutoplayMode::Random, 7, "Startup");
+    while (taps < 10500) {
+        if (!Gate().is_open()) reopen();
+        const std::size_t typed_before = Gate().typed().size();
+        const int passes_before = passes;
+        monkey.BeforeFrame();
+        driver_->Step();
+        const auto& tapped = driver_->engine().last_tapped();
+        if (tapped.empty() || !tapped.back()) continue;
+        ++taps;
+        const bool key = KeyDigit(*tapped.back().get()) >= 0;
+        if (passes != passes_before || (key && typed_before == 2 && Gate().typed().empty())) ++answers;
+    }
+    std::printf("[  monkey  ] the random autoplay: %d taps at the grown-ups' check, %d answers, %d passes (%.2f %%)\n",
+                taps, answers, passes, answers ? 100.0 * passes / answers : 0.0);
+    EXPECT_GT(answers, 100);
+    EXPECT_LE(100.0 * passes, 1.0 * answers);
 }
 
 // Three wrong answers in a row: the keys rest for 30 s on the game's clock,
