@@ -67,11 +67,32 @@ play $p menus --seed 1 --run 9 \
   --shot 03-difficulty.png@4.5 \
   --tap Btn_Go@5 --shot 04-categories.png@8.5
 
-# The settings panel, and the rate-us dialog with the grown-ups' sum that
-# guards the store page.
+# The settings panel, and the rate-us dialog with the grown-ups' check that
+# guards the store page (a page of the game's own, so the star shows).
+store=https://store.invalid/memory-meadow
 play $p settings --seed 1 --run 6 --tap Btn_Play@2 --tap Btn_Settings@4 --shot 05-settings.png@5.5
-play $p rate --seed 1 --run 8 --tap Btn_Play@2 --tap Btn_Rate@4 --shot 06-rate-us.png@5.2 \
+play $p rate --seed 1 --store-url $store --run 8 --tap Btn_Play@2 --tap Btn_Rate@4 --shot 06-rate-us.png@5.2 \
   --tap Btn_Review@5.5 --shot 07-grown-ups.png@7
+
+# corner SIZE NAME SHOT: the grown-ups' corner, behind the check. A first
+# run reads the sum the check asks; a second on the same seed asks the same
+# sum, and a grown-up types its answer.
+corner() {
+  local size=$1 name=$2 shot=$3 answer i
+  local -a keys=()
+  play "$size" "$name-sum" --seed 1 --store-url $store --run 5 --tap Btn_Play@2 --tap Btn_GrownUps@4 \
+    --dump-state "$work/$name-sum.json@4.5"
+  answer=$(python3 -c 'import json, re, sys
+texts = json.load(open(sys.argv[1]))["texts"]
+question = next(t["text"] for t in texts if t["name"] == "Gate_Question")
+print(sum(map(int, re.findall(r"\d+", question))))' "$work/$name-sum.json")
+  for ((i = 0; i < ${#answer}; i++)); do
+    keys+=(--tap "Gate_Key${answer:i:1}@$((5 + i))")
+  done
+  play "$size" "$name" --seed 1 --store-url $store --run 9 --tap Btn_Play@2 --tap Btn_GrownUps@4 "${keys[@]}" \
+    --tap Corner_WrongPair@8.2 --shot "$shot@8.8"
+}
+corner $p corner 18-corner.png
 
 # Each board: all faces shown before play, then mid-play with a lucky pair
 # or a score popup; Easy goes on to the win popup.
@@ -95,6 +116,9 @@ w=$landscape_size
 play $w wide-menus --seed 1 --run 9 --shot wide-01-startup.png@1.9 --tap Btn_Play@2 \
   --shot wide-03-difficulty.png@4.5 --tap Btn_Go@5 --shot wide-04-categories.png@8.5
 play $w wide-settings --seed 1 --run 6 --tap Btn_Play@2 --tap Btn_Settings@4 --shot wide-05-settings.png@5.5
+play $w wide-rate --seed 1 --store-url $store --run 8 --tap Btn_Play@2 --tap Btn_Rate@4 --tap Btn_Review@5.5 \
+  --shot wide-07-grown-ups.png@7
+corner $w wide-corner wide-18-corner.png
 play $w wide-easy --seed 1 --start GameScene_Easy --difficulty Easy --category 2 --autoplay perfect --run 12 \
   --shot wide-09-easy-lucky.png@7.6 --shot wide-10-win.png@11.5
 play $w wide-normal --seed 1 --start GameScene_Normal --difficulty Normal --category 5 --autoplay perfect \

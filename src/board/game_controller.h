@@ -132,6 +132,10 @@ public:
     void OnButtonClick(SceneObject* btn);
 
     void PlayObjectname();
+    // The grown-ups' choices: a turned card says its name, and two
+    // different cards left up turn back at the next press of a card.
+    void SayName(const SceneObject& card);
+    void TurnBackTheWrongPair();
     void DisableBtnActions();
     void EnableBtnActions();
 
@@ -140,6 +144,7 @@ public:
     void Fireeffect();
 
 private:
+    std::vector<ObjectRef> wrong_pair_up_;
     // What the board's difficulty decides, by scene name.
     struct BoardRules {
         int winning_pairs;

@@ -116,7 +116,7 @@ Sequence GameController::StartGame() {
 
 Sequence GameController::CoverAllBtns() {
     for (const SceneObject* card : AllBtns) ShowCover(card, false);
-    co_await Wait{20};
+    co_await Wait{static_cast<double>(Config::PreviewSeconds)};  // a grown-up's choice, 20 s at first
     for (SceneObject* card : AllBtns) {
         ShowCover(card, true);
         SetCardEnabled(card, true);

@@ -9,6 +9,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/scene_object.h"
+#include "state/config.h"
 #include "state/sound_bank.h"
 
 namespace meadow {
@@ -19,6 +20,8 @@ constexpr TweenOptions kTurnHalf{.duration = GameController::kTurnStretch, .ease
 constexpr TweenOptions kPopup{.duration = 0.5, .ease = Ease::OutExpo};
 // A lucky pair keeps every card still this long, the jingle's length.
 constexpr double kLuckyHold = 1.2;
+// How long two different cards stay up when a grown-up asks for longer.
+constexpr double kLongerWrongPairSeconds = 1.5;
 
 std::string Lowered(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -34,6 +37,8 @@ void GameController::OnButtonClick(SceneObject* btn) {
         return;
     }
     PlayByName(UiSounds, "Ui_13", audioSource);
+    TurnBackTheWrongPair();
+    if (Config::SayEveryCard) SayName(*btn);
     StartSequence(ButtonAnim(btn->ref()));
     InputBtns.push_back(btn);
     StartSequence(CheckMatch());
@@ -108,7 +113,18 @@ Sequence GameController::CheckMatch() {
         } else {
             DisableBtnActions();
             PlayByName(UiSounds, "Ui_2", audioSource);
-            co_await Wait{0.5};
+            if (Config::WrongPairWait == Config::kWrongPairUntilNextTap) {
+                // The two stay up for a child who wants to look; the next
+                // card pressed turns them back.
+                wrong_pair_up_ = {first, second};
+                InputBtns.clear();
+                EnableBtnActions();
+                for (const ObjectRef& card : wrong_pair_up_)
+                    if (card) SetCardEnabled(card.get(), false);
+                StartSequence(CheckLevelWon());
+                co_return;
+            }
+            co_await Wait{Config::WrongPairWait == Config::kWrongPairLonger ? kLongerWrongPairSeconds : 0.5};
             StartSequence(CoverTheButton(first));
             StartSequence(CoverTheButton(second));
             InputBtns.clear();
@@ -132,6 +148,26 @@ Sequence GameController::ShowLuckyBadge(ObjectRef first, ObjectRef second) {
     co_await Wait{0.6};
     lucky_first_ = lucky_second_ = ObjectRef{};
     engine().tweens().ScaleTo(*LuckyPopup, {0, 0, 0}, kPopup);
+}
+
+void GameController::TurnBackTheWrongPair() {
+    for (const ObjectRef& card : wrong_pair_up_) {
+        if (!card) continue;
+        StartSequence(CoverTheButton(card));
+        SetCardEnabled(card.get(), true);
+    }
+    wrong_pair_up_.clear();
+}
+
+void GameController::SayName(const SceneObject& card) {
+    if (!ObjectSounds || !ObjectAudioSource) return;
+    const std::string& face = FaceName(&card);
+    for (const ClipRef& clip : *ObjectSounds)
+        if (clip && Lowered(clip->name) == face) {
+            ObjectAudioSource->set_clip(clip);
+            ObjectAudioSource->Play();
+            return;
+        }
 }
 
 void GameController::PlayObjectname() {

@@ -27,9 +27,10 @@ bool Contains(const std::vector<SceneObject*>& objects, const SceneObject* objec
 }
 
 // The presses that take a child away from its play: home from a board,
-// back from the egg, and quit.
+// back from the egg, and the grown-ups' lock. Quit only asks a grown-up
+// now, so it is one more button to a child.
 bool IsWayOut(const SceneObject& object) {
-    static constexpr std::string_view kWaysOut[] = {"MenuController.LoadPreviousScene", "MenuController.CloseApp"};
+    static constexpr std::string_view kWaysOut[] = {"MenuController.LoadPreviousScene", "GrownUpsCorner.Ask"};
     if (object.name() == "Btn_Home") return true;
     return object.button &&
            std::find(std::begin(kWaysOut), std::end(kWaysOut), object.button->command_name) != std::end(kWaysOut);

@@ -16,7 +16,7 @@
 //    start, home and the win card's next on a board, the egg, the menus,
 //    the settings panel and its switches, rate-us and the grown-ups'
 //    numbers, even while a fade is changing the screen. The ways out of play
-//    (a board's home, the egg's back, quit) come up a quarter as often as
+//    (a board's home, the egg's back, the grown-ups' lock) come up a quarter as often as
 //    any other button, so it gets deep into the boards and opens eggs as
 //    well as leaving them; with nothing but a way out on the screen it
 //    mostly waits. A board's home that asks for its second press draws it

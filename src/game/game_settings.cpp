@@ -20,7 +20,7 @@ GameSettings LoadGameSettings(const std::filesystem::path& file, const LaunchOpt
     if (!options.store_url.empty()) settings.store_page = options.store_url;
 
     if (settings.store_page.empty()) {
-        log.Warning("no store page is set: the rate-us dialog cannot open one");
+        log.Info("no store page is set: the rate-us button is hidden");
     } else if (!IsSafeWebAddress(settings.store_page)) {
         // The platform refuses it too; better to hear of it now than when a
         // parent asks for the page.

@@ -50,6 +50,14 @@ void DescribeConfig(StateWriter& writer) {
     writer.Int("EggsIndex", Config::EggsIndex);
     writer.Flags("StickerStatus", std::vector<bool>(Config::StickerStatus.begin(), Config::StickerStatus.end()));
     writer.Int("StickerIndex", Config::StickerIndex);
+    writer.Int("MusicVolume", Config::MusicVolume);
+    writer.Int("VoicesVolume", Config::VoicesVolume);
+    writer.Int("EffectsVolume", Config::EffectsVolume);
+    writer.Int("WrongPairWait", Config::WrongPairWait);
+    writer.Int("PreviewSeconds", Config::PreviewSeconds);
+    writer.Int("SayEveryCard", Config::SayEveryCard);
+    writer.Int("LowerCaseLetters", Config::LowerCaseLetters);
+    writer.Int("PlayMinutes", Config::PlayMinutes);
 }
 
 void ApplyMenuChoices(const LaunchOptions& options) {

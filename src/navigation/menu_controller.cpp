@@ -6,6 +6,7 @@
 #include "navigation/bonus_payment.h"
 #include "navigation/initiate.h"
 #include "navigation/parental_gate.h"
+#include "navigation/play_time_limit.h"
 #include "platform/app/app_services.h"
 #include "platform/engine/engine.h"
 #include "state/config.h"
@@ -40,6 +41,8 @@ constexpr const char* kSettingsPanel = "Settings";
 constexpr const char* kQuitButton = "Btn_Quit";
 constexpr const char* kQuitLabel = "Label_Quit";
 constexpr const char* kParentalGate = "ParentalGate";
+constexpr const char* kRateButton = "Btn_Rate";
+constexpr const char* kRestScreen = "RestScreen";
 
 }  // namespace
 
@@ -53,6 +56,29 @@ void MenuController::Start() {
     audioSource = AudioObject ? AudioObject->audio() : nullptr;
     if (scenes.active_scene_name() == kCategoryScene) Rateuscanvas = scenes.Find("RateUs_canvas");
     HideQuitWhereUnavailable();
+    HideRateUsWithoutAPage();
+    // The play time counts from the first screen on; once it is up, this
+    // screen rests until a grown-up says otherwise.
+    const bool rest = PlayTimeLimit::Of(engine()).due();
+    if (SceneObject* screen = scenes.Find(kRestScreen)) screen->SetActive(rest);
+}
+
+void MenuController::EndRest() {
+    AskAGrownUp("the rest goes on", [this] {
+        PlayTimeLimit::Of(engine()).Rested();
+        if (SceneObject* screen = engine().scenes().Find(kRestScreen)) screen->SetActive(false);
+    });
+}
+
+// With no store page there is nothing to rate the game on: the star stays
+// off the screen rather than leading to a dialog that opens nothing. It is
+// hidden, not deactivated, since the screen's entrance activates it.
+void MenuController::HideRateUsWithoutAPage() {
+    if (!store_page_.empty()) return;
+    if (SceneObject* star = engine().scenes().Find(kRateButton)) {
+        if (star->image) star->image->shown = false;
+        if (star->button) star->button->enabled = false;
+    }
 }
 
 // A browser tab cannot be closed from inside it: there the settings panel
@@ -208,9 +234,20 @@ Sequence MenuController::CloseRateus() {
     panel->SetActive(false);
 }
 
-// Nothing leads a child out of the game: the page opens only once a grown-up
-// has answered the check of this screen, and a screen without one opens
-// nothing.
+// Nothing leads a child out of the game: the page opens, and the game ends,
+// only once a grown-up has answered the check of this screen, and a screen
+// without one opens nothing and never quits.
+bool MenuController::AskAGrownUp(const char* what, ParentalGate::Passed on_pass) {
+    SceneObject* gate_object = engine().scenes().Find(kParentalGate);
+    ParentalGate* gate = gate_object ? gate_object->FindController<ParentalGate>() : nullptr;
+    if (!gate) {
+        engine().log().Error(std::string("this screen has no grown-ups' check, so ") + what);
+        return false;
+    }
+    gate->Show(std::move(on_pass));
+    return true;
+}
+
 Sequence MenuController::OpenAppPage() {
     PlayByName(UiSounds, "Ui_10", audioSource);
     co_await Wait{kLeaveDelay};
@@ -218,21 +255,19 @@ Sequence MenuController::OpenAppPage() {
         engine().log().Warning("no store page is set; the rate-us button opens nothing");
         co_return;
     }
-    SceneObject* gate_object = engine().scenes().Find(kParentalGate);
-    ParentalGate* gate = gate_object ? gate_object->FindController<ParentalGate>() : nullptr;
-    if (!gate) {
-        engine().log().Error("this screen has no grown-ups' check, so the store page stays closed");
-        co_return;
-    }
-    gate->Show(store_page_);
+    // The grown-up has what they came for: the dialog goes as the page opens.
+    AskAGrownUp("the store page stays closed", [this] {
+        engine().app().OpenWebAddress(store_page_);
+        DisableRateus();
+    });
 }
 
 Sequence MenuController::QuitApp() {
     PlayByName(UiSounds, "Ui_10", audioSource);
     co_await Wait{kLeaveDelay};
-    // The frame loop ends after this frame and sends the quit notice, on
-    // which the progress is saved.
-    engine().app().RequestQuit();
+    // The frame loop ends after the frame of the right answer and sends the
+    // quit notice, on which the progress is saved.
+    AskAGrownUp("the game goes on", [this] { engine().app().RequestQuit(); });
 }
 
 void MenuController::PlayGameSceneAudio() { SelectByNameAndPlay(UiSounds, "Ui_11", audioSource); }

@@ -4,14 +4,14 @@
 // state and, mostly, fades through black to the next scene. Every scene the
 // child can leave holds one, and it saves the progress as the game quits.
 // On the difficulty screen it also runs the rate-us dialog; the store page
-// opens only through the grown-ups' check, and quitting sits in the
-// settings panel, out of a child's casual reach. A press that would leave
+// opens, and the game quits, only through the grown-ups' check. A press that would leave
 // the screen while it is changing already does nothing.
 
 #include <cstddef>
 #include <string>
 #include <utility>
 
+#include "navigation/parental_gate.h"
 #include "platform/app/notice.h"
 #include "platform/scene/controller.h"
 #include "state/asset_catalogue.h"
@@ -44,9 +44,12 @@ public:
     // it is open) and out again.
     void EnableRateus();
     void DisableRateus();
-    // The store page, after the grown-ups' check of this screen.
+    // The store page and quitting, each after the grown-ups' check of this
+    // screen.
     void ReviewApp();
     void CloseApp();
+    // The "time to rest" screen, after the grown-ups' check.
+    void EndRest();
 
     // The game's page in the application store, from the game's settings.
     void SetStorePage(std::string address) { store_page_ = std::move(address); }
@@ -56,6 +59,10 @@ private:
     void ChooseDifficulty(SceneObject* Btn, const char* scene, bool easy, bool normal, bool hard);
     void PlayGameSceneAudio();
     void HideQuitWhereUnavailable();
+    void HideRateUsWithoutAPage();
+    // Shows the screen's grown-ups' check; false (logged: "so " + `what`)
+    // on a screen without one.
+    bool AskAGrownUp(const char* what, ParentalGate::Passed on_pass);
     void SaveData();
 
     Sequence ExploreRateUs();

@@ -1,5 +1,6 @@
 #include "navigation/register_navigation.h"
 
+#include "navigation/grown_ups_corner.h"
 #include "navigation/home_button.h"
 #include "navigation/menu_controller.h"
 #include "navigation/parental_gate.h"
@@ -21,6 +22,7 @@ void RegisterNavigation(ControllerRegistry& registry) {
         t.Command("DisableRateus", &MenuController::DisableRateus);
         t.Command("ReviewApp", &MenuController::ReviewApp);
         t.Command("CloseApp", &MenuController::CloseApp);
+        t.Command("EndRest", &MenuController::EndRest);
     });
     registry.Register<HomeButton>("HomeButton", [](ControllerType::Builder<HomeButton>& t) {
         t.Field("Badge", &HomeButton::Badge);
@@ -29,9 +31,27 @@ void RegisterNavigation(ControllerRegistry& registry) {
     });
     registry.Register<ParentalGate>("ParentalGate", [](ControllerType::Builder<ParentalGate>& t) {
         t.Field("Question", &ParentalGate::Question);
-        t.Field("AnswerButtons", &ParentalGate::AnswerButtons);
-        t.Command("Answer", &ParentalGate::Answer);
+        t.Field("SumDigits", &ParentalGate::SumDigits);
+        t.Field("EntrySlots", &ParentalGate::EntrySlots);
+        t.Field("RestNotice", &ParentalGate::RestNotice);
+        t.Field("Digits", &ParentalGate::Digits);
+        t.Field("FilledSlots", &ParentalGate::FilledSlots);
+        t.Field("EmptySlot", &ParentalGate::EmptySlot);
+        t.Command("Type", &ParentalGate::Type);
         t.Command("Close", &ParentalGate::Close);
+    });
+    registry.Register<GrownUpsCorner>("GrownUpsCorner", [](ControllerType::Builder<GrownUpsCorner>& t) {
+        t.Field("Summary", &GrownUpsCorner::Summary);
+        t.Field("Choices", &GrownUpsCorner::Choices);
+        t.Field("ResetButton", &GrownUpsCorner::ResetButton);
+        t.Field("StoreButton", &GrownUpsCorner::StoreButton);
+        t.Field("QuitButton", &GrownUpsCorner::QuitButton);
+        t.Command("Ask", &GrownUpsCorner::Ask);
+        t.Command("Change", &GrownUpsCorner::Change);
+        t.Command("ResetProgress", &GrownUpsCorner::ResetProgress);
+        t.Command("OpenStorePage", &GrownUpsCorner::OpenStorePage);
+        t.Command("Quit", &GrownUpsCorner::Quit);
+        t.Command("Close", &GrownUpsCorner::Close);
     });
 }
 

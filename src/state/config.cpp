@@ -17,6 +17,12 @@ void Config::ResetToProcessStart() {
     EggsIndex = -1;
     StickerStatus.fill(false);
     StickerIndex = 0;
+    MusicVolume = VoicesVolume = EffectsVolume = 100;
+    WrongPairWait = kWrongPairAsWritten;
+    PreviewSeconds = 20;
+    SayEveryCard = 0;
+    LowerCaseLetters = 0;
+    PlayMinutes = 0;
 }
 
 }  // namespace meadow

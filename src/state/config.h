@@ -39,6 +39,26 @@ struct Config {
     // Stickers won in the current cycle of 32.
     static inline std::int32_t StickerIndex = 0;
 
+    // The grown-ups' choices, kept between runs. Volumes in percent.
+    static inline std::int32_t MusicVolume = 100;
+    static inline std::int32_t VoicesVolume = 100;
+    static inline std::int32_t EffectsVolume = 100;
+    // How long two different cards stay up: kWrongPairAsWritten,
+    // kWrongPairLonger or kWrongPairUntilNextTap.
+    static inline std::int32_t WrongPairWait = 0;
+    // How long the faces show before play.
+    static inline std::int32_t PreviewSeconds = 20;
+    // 1: every turned card says its name; 0: only a found pair does.
+    static inline std::int32_t SayEveryCard = 0;
+    // 1: the letters deal shows small letters; 0: capitals.
+    static inline std::int32_t LowerCaseLetters = 0;
+    // Minutes of play before a rest; 0: no limit.
+    static inline std::int32_t PlayMinutes = 0;
+
+    static constexpr std::int32_t kWrongPairAsWritten = 0;
+    static constexpr std::int32_t kWrongPairLonger = 1;
+    static constexpr std::int32_t kWrongPairUntilNextTap = 2;
+
     // Every field back to its value at process start. A new process starts
     // this way by itself; tests call it between runs of the game.
     static void ResetToProcessStart();

@@ -7,6 +7,7 @@
 #include "platform/engine/engine.h"
 #include "platform/scene/controller_registry.h"
 #include "state/asset_catalogue.h"
+#include "state/sound_volumes.h"
 #include "state/stored_progress.h"
 
 namespace meadow {
@@ -41,6 +42,7 @@ void InitialisingScript::Start() {
     StartSequence(AnimateObjecs());
     PublishCatalogue();
     LoadStoredProgress(engine());
+    ApplySoundVolumes(engine());
 }
 
 // Should the start-up scene come again, the objects kept the first time

@@ -43,6 +43,19 @@ void ProgressKeeper::OnFrameEnded() {
     Save();
 }
 
+bool ProgressKeeper::StartAgain() {
+    // Every frame's end saves what changed in it, so the file kept is the
+    // child's progress as it stands.
+    if (!loaded_ || !engine_.store().KeepCopyAside()) return false;
+    Config::CoinsCount = 0;
+    Config::EasylevelCount = Config::NormallevelCount = Config::HardlevelCount = 1;
+    Config::StickerStatus.fill(false);
+    Config::StickerIndex = 0;
+    Config::EggsIndex = -1;
+    engine_.log().Info("progress reset by a grown-up: levels, coins and stickers back to the start");
+    return Save();
+}
+
 Sequence ProgressKeeper::WakeForRetry() { co_await Wait{kRetrySeconds}; }
 
 bool ProgressKeeper::Save() {

@@ -49,6 +49,12 @@ public:
     // did not reach the disk, or were not loaded yet (nothing is written).
     bool Save();
 
+    // A grown-up's fresh start: keeps the saved file aside as a copy, then
+    // puts the levels, the coins and the sticker cupboard back to the start
+    // and saves that. The grown-ups' own choices stay. False, changing
+    // nothing, when the copy could not be kept.
+    bool StartAgain();
+
     // Seconds of game time between tries of a save that failed.
     static constexpr double kRetrySeconds = 3;
 

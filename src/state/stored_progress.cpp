@@ -14,6 +14,14 @@ const std::array kStoredValues{
     StoredValue{kEasyLevelKey, &Config::EasylevelCount, 1, kStoredLevelRange},
     StoredValue{kNormalLevelKey, &Config::NormallevelCount, 1, kStoredLevelRange},
     StoredValue{kHardLevelKey, &Config::HardlevelCount, 1, kStoredLevelRange},
+    StoredValue{kMusicVolumeKey, &Config::MusicVolume, 100, kStoredVolumeRange},
+    StoredValue{kVoicesVolumeKey, &Config::VoicesVolume, 100, kStoredVolumeRange},
+    StoredValue{kEffectsVolumeKey, &Config::EffectsVolume, 100, kStoredVolumeRange},
+    StoredValue{kWrongPairWaitKey, &Config::WrongPairWait, Config::kWrongPairAsWritten, {0, 2}},
+    StoredValue{kPreviewSecondsKey, &Config::PreviewSeconds, 20, kStoredPreviewRange},
+    StoredValue{kSayEveryCardKey, &Config::SayEveryCard, 0, {0, 1}},
+    StoredValue{kLowerCaseLettersKey, &Config::LowerCaseLetters, 0, {0, 1}},
+    StoredValue{kPlayMinutesKey, &Config::PlayMinutes, 0, kStoredPlayMinutesRange},
 };
 
 }  // namespace

@@ -26,6 +26,19 @@ inline constexpr const char* kHardLevelKey = "HardLevelNum";
 inline constexpr ValueRange kStoredCoinsRange{0, 1'000'000};
 inline constexpr ValueRange kStoredLevelRange{1, 100'000};
 
+// The grown-ups' choices.
+inline constexpr const char* kMusicVolumeKey = "MusicVolume";
+inline constexpr const char* kVoicesVolumeKey = "VoicesVolume";
+inline constexpr const char* kEffectsVolumeKey = "EffectsVolume";
+inline constexpr const char* kWrongPairWaitKey = "WrongPairWait";
+inline constexpr const char* kPreviewSecondsKey = "PreviewSeconds";
+inline constexpr const char* kSayEveryCardKey = "SayEveryCard";
+inline constexpr const char* kLowerCaseLettersKey = "LowerCaseLetters";
+inline constexpr const char* kPlayMinutesKey = "PlayMinutes";
+inline constexpr ValueRange kStoredVolumeRange{0, 100};
+inline constexpr ValueRange kStoredPreviewRange{5, 60};
+inline constexpr ValueRange kStoredPlayMinutesRange{0, 240};
+
 struct StoredValue {
     const char* key;
     std::int32_t* field;  // in Config

@@ -1,137 +1,25 @@
 // The difficulty screen's rate-us dialog, the grown-ups' check in front of
-// the store page, and quitting from the settings panel, on the screen as its
-// scene file lays it out with the game's real pictures.
+// the store page and the quit, on the screen as its scene file lays it out
+// with the game's real pictures.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <memory>
 #include <set>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "menus/register_menus.h"
-#include "navigation/menu_controller.h"
-#include "navigation/parental_gate.h"
-#include "navigation/register_navigation.h"
-#include "platform/audio/audio_source.h"
-#include "platform/headless/headless_driver.h"
-#include "platform/loader/media_catalogue.h"
-#include "platform/loader/scene_file_source.h"
-#include "support/menu_scene_source.h"
-#include "state/asset_catalogue.h"
-#include "state/config.h"
-#include "game/game_settings.h"
-#include "state/stored_progress.h"
+#include "game/autoplay.h"
+#include "platform/app/random.h"
+#include "support/category_screen.h"
 
 namespace meadow {
 namespace {
 
-constexpr const char* kStorePage = "https://example.org/memory-meadow";
-
-ClipRef Clip(std::string name) { return std::make_shared<AudioClip>(AudioClip{std::move(name), 0.3, ""}); }
-
-class RateUsTest : public ::testing::Test {
-protected:
-    RateUsTest() {
-        media_ = testing::GeneratedMedia(log_.log());
-        // The audio objects at their start-up volumes, as the start-up scene leaves them.
-        source_.Add("Boot", [](SceneBuilder& b) {
-            b.AddAudioSource(b.AddObject("AudioSource"));
-            b.AddAudioSource(b.AddObject("BgMusic")).set_volume(0.2f);
-            b.AddAudioSource(b.AddObject("ObjectAudio")).set_volume(1.0f);
-        });
-        // A screen with a navigation controller and nothing else.
-        source_.Add("Plain", [](SceneBuilder& b) {
-            b.AddController<MenuController>(b.AddObject("Menu"), "MenuController");
-        });
-        RegisterNavigation(registry_);
-        RegisterMenus(registry_);
-    }
-
-    void SetUp() override {
-        ASSERT_TRUE(std::filesystem::exists("scenes/CategoryScene.json") && std::filesystem::exists("media/media.json"))
-            << "run the tests from the build folder";
-        Config::ResetToProcessStart();
-        AssetCatalogue::UiSounds =
-            std::make_shared<const SoundBank>(SoundBank{Clip("Ui_17"), Clip("Ui_10"), Clip("Ui_11")});
-        HeadlessDriver::Options options;
-        options.url_opener = [this](const std::string& address) {
-            opened_.push_back(address);
-            return true;
-        };
-        driver_ = std::make_unique<HeadlessDriver>(source_, registry_, options);
-        shared_ = ShareGameSettings(driver_->engine(), GameSettings{kStorePage});
-        driver_->Load("Boot");
-        for (const char* name : {"AudioSource", "BgMusic", "ObjectAudio"})
-            driver_->engine().scenes().MakePersistent(*driver_->Find(name));
-        Open("CategoryScene");
-        driver_->RunFor(1.2);  // past the entrance
-    }
-    void TearDown() override {
-        driver_.reset();
-        Config::ResetToProcessStart();
-        AssetCatalogue::Clear();
-    }
-
-    void Open(const std::string& scene) {
-        driver_->Load(scene);
-        ASSERT_EQ(driver_->engine().scenes().active_scene_name(), scene)
-            << driver_->engine().scenes().last_load_error();
-    }
-    // The moment the command of the last tap ran: before that frame's clock moved.
-    double TappedAt() const { return driver_->now() - driver_->frame_time(); }
-    void StepUntilJustBefore(double moment) {
-        while (driver_->now() + driver_->frame_time() + Clock::kTolerance < moment) driver_->Step();
-    }
-
-    SceneObject& Object(const char* name) {
-        SceneObject* object = driver_->Find(name);
-        if (!object) throw std::runtime_error(std::string("no object ") + name);
-        return *object;
-    }
-    MenuController& Menu() { return *Object("Menu").FindController<MenuController>(); }
-    ParentalGate& Gate() { return *Object("ParentalGate").FindController<ParentalGate>(); }
-    SceneObject& Panel() { return Object("RatePanel"); }
-    bool DialogShown() { return Object("RateUs_canvas").image->shown && Panel().active_self(); }
-    std::vector<std::string> Clicks() { return driver_->mixer().ClipsHeard("AudioSource"); }
-    // When each start of the clip on the interface source was heard.
-    std::vector<double> TimesOf(const std::string& clip) {
-        std::vector<double> times;
-        for (const AudioStart& start : driver_->audio_record())
-            if (start.source_name == "AudioSource" && start.clip == clip) times.push_back(start.time);
-        return times;
-    }
-
-    // Opens the dialog, asks for the store page and waits for the check.
-    void ReachTheGate() {
-        ASSERT_TRUE(driver_->Tap("Btn_Rate"));
-        driver_->RunFor(1.2);
-        ASSERT_TRUE(driver_->Tap("Btn_Review"));
-        driver_->RunFor(0.5);
-        ASSERT_TRUE(Gate().is_open());
-    }
-    // The name of a number button offering the right sum, or a wrong one.
-    std::string AnswerButton(bool right) {
-        const std::vector<int>& offered = Gate().offered();
-        for (std::size_t i = 0; i < offered.size(); ++i)
-            if ((offered[i] == Gate().right_answer()) == right) return "Gate_Answer" + std::to_string(i);
-        ADD_FAILURE() << "no " << (right ? "right" : "wrong") << " number on offer";
-        return "";
-    }
-
-    MediaCatalogue media_;
-    ControllerRegistry registry_;
-    CapturedLog log_;
-    testing::MenuSceneSource source_{media_, registry_, log_.log()};
-    std::vector<std::string> opened_;
-    std::unique_ptr<HeadlessDriver> driver_;
-    Subscription shared_;
-};
+using testing::kStorePage;
+using RateUsTest = testing::CategoryScreenTest;
 
 TEST_F(RateUsTest, WithTheSettingsPanelOpenTheDialogComesInOnlyOnceThePanelHasClosed) {
     ASSERT_TRUE(driver_->Tap("Btn_Settings"));
@@ -193,8 +81,7 @@ TEST_F(RateUsTest, AClosingHidesTheDialogHalfASecondInAndTheNextOpeningComesToRe
 
 struct GateCase {
     const char* label;
-    bool right;       // which number is pressed
-    bool close;       // the close button instead of a number
+    const char* answer;  // "right", "wrong" or "close"
     bool opens_page;
 };
 
@@ -202,7 +89,7 @@ void PrintTo(const GateCase& c, std::ostream* out) { *out << c.label; }
 
 class GateTest : public RateUsTest, public ::testing::WithParamInterface<GateCase> {};
 
-TEST_P(GateTest, TheStorePageOpensOnlyForTheRightSum) {
+TEST_P(GateTest, TheStorePageOpensOnlyForTheRightSumAndTheDialogGoesWithIt) {
     const GateCase& c = GetParam();
     ASSERT_TRUE(driver_->Tap("Btn_Rate"));
     driver_->RunFor(1.2);
@@ -216,40 +103,175 @@ TEST_P(GateTest, TheStorePageOpensOnlyForTheRightSum) {
     EXPECT_EQ(Clicks().back(), "Ui_17");
     EXPECT_TRUE(opened_.empty());  // the page waits for the answer
 
-    ASSERT_TRUE(driver_->Tap(c.close ? std::string("Btn_CloseGate") : AnswerButton(c.right)));
-    EXPECT_FALSE(Gate().is_open());
+    const std::string answer = c.answer;
+    if (answer == "close") {
+        ASSERT_TRUE(driver_->Tap("Btn_CloseGate"));
+    } else {
+        ASSERT_TRUE(TypeOnTheGate(answer == "right" ? RightAnswer() : WrongAnswer()));
+    }
+    EXPECT_EQ(Gate().is_open(), answer == "wrong");  // a wrong answer is asked again
     EXPECT_EQ(opened_, c.opens_page ? std::vector<std::string>{kStorePage} : std::vector<std::string>{});
-    EXPECT_TRUE(DialogShown());  // back at the dialog
+    driver_->RunFor(1.0);
+    // The grown-up has the page: the dialog has flown out behind it.
+    EXPECT_EQ(DialogShown(), !c.opens_page);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, GateTest,
-                         ::testing::Values(GateCase{"RightSum", true, false, true},
-                                           GateCase{"WrongSum", false, false, false},
-                                           GateCase{"Closed", false, true, false}),
+                         ::testing::Values(GateCase{"RightSum", "right", true},
+                                           GateCase{"WrongSum", "wrong", false},
+                                           GateCase{"Closed", "close", false}),
                          [](const auto& info) { return std::string(info.param.label); });
 
-TEST_F(RateUsTest, EveryShowingOfTheGateAsksANewSumWithExactlyOneRightNumber) {
+// What a grown-up reads: the digit pictures, which need no font, spell the
+// sum asked; its answer has three digits; the places fill as keys are typed.
+TEST_F(RateUsTest, EveryShowingAsksANewThreeDigitSumDrawnInDigitPictures) {
     ReachTheGate();
-    std::set<std::string> questions;
-    for (int showing = 0; showing < 8; ++showing) {
+    std::set<int> sums;
+    for (int showing = 0; showing < 12; ++showing) {
         Gate().Close();
-        Gate().Show(kStorePage);
-        const std::string question = Object("Gate_Question").text->text;
-        int first = 0, second = 0;
-        ASSERT_EQ(std::sscanf(question.c_str(), "Grown-ups: what is %d + %d?", &first, &second), 2) << question;
-        EXPECT_EQ(question, GateQuestion(first, second));
-        EXPECT_GE(first, 10) << question;  // no sum a small child could count on fingers
-        EXPECT_EQ(Gate().right_answer(), first + second);
-        questions.insert(question);
-
-        const std::vector<int>& offered = Gate().offered();
-        ASSERT_EQ(offered.size(), 4u);
-        EXPECT_EQ(std::count(offered.begin(), offered.end(), first + second), 1) << question;
-        EXPECT_EQ(std::set<int>(offered.begin(), offered.end()).size(), 4u) << question;
-        for (std::size_t i = 0; i < offered.size(); ++i)
-            EXPECT_EQ(Object(("Gate_Answer" + std::to_string(i)).c_str()).text->text, std::to_string(offered[i]));
+        Gate().Show({});
+        SCOPED_TRACE(Object("Gate_Question").text->text);
+        EXPECT_EQ(Object("Gate_Question").text->text, GateQuestion(Gate().first(), Gate().second()));
+        EXPECT_EQ(SumOnScreen(), Gate().right_answer());
+        EXPECT_GE(Gate().right_answer(), 100);
+        EXPECT_LE(Gate().right_answer(), 999);
+        for (const char* name : {"Gate_Sum0", "Gate_Sum1", "Gate_Plus", "Gate_Sum2", "Gate_Sum3", "Gate_Equals"})
+            EXPECT_TRUE(Object(name).image->picture && Object(name).image->shown) << name;
+        sums.insert(Gate().right_answer());
     }
-    EXPECT_GE(questions.size(), 4u);
+    EXPECT_GE(sums.size(), 6u);
+
+    const std::string answer = RightAnswer();
+    ASSERT_TRUE(TypeOnTheGate(answer.substr(0, 2)));
+    EXPECT_EQ(Gate().typed(), answer.substr(0, 2));
+    EXPECT_EQ(Object("Gate_Slot0").image->picture_name(), std::string("gate_slot_") + answer[0]);
+    EXPECT_EQ(Object("Gate_Slot1").image->picture_name(), std::string("gate_slot_") + answer[1]);
+    EXPECT_EQ(Object("Gate_Slot2").image->picture_name(), "gate_slot");
+    for (int digit = 0; digit <= 9; ++digit) {
+        const std::string key = "Gate_Key" + std::to_string(digit);
+        EXPECT_EQ(Object(key.c_str()).image->picture_name(), "gate_key_" + std::to_string(digit));
+    }
+}
+
+// A grown-up reads the sum off the screen, takes a moment, and types three
+// keys at an unhurried pace: through well inside ten seconds.
+TEST_F(RateUsTest, AGrownUpReadingTheScreenPassesInUnderTenSeconds) {
+    ReachTheGate();
+    const double shown = driver_->now();
+    driver_->RunFor(3.0);  // reading the sum and working it out
+    for (char digit : RightAnswer()) {
+        ASSERT_TRUE(driver_->Tap(std::string("Gate_Key") + digit));
+        driver_->RunFor(0.8);
+    }
+    EXPECT_EQ(opened_, std::vector<std::string>{kStorePage});
+    EXPECT_LT(driver_->now() - shown, 10.0);
+}
+
+// A child who cannot read, let loose on the check: a tap every fifth of a
+// second on whatever can be pressed, the gate opened again whenever it
+// closes. It gets through at most once in a hundred answers.
+TEST_F(RateUsTest, TheRandomMonkeyPassesAtMostOnceInAHundredAnswers) {
+    ReachTheGate();
+    int passes = 0;
+    const auto reopen = [&] { Gate().Show([&] { ++passes; }); };
+    Gate().Close();
+    reopen();
+    Random dice(20261225);
+    int taps = 0, answers = 0;
+    std::size_t typed_before = 0;
+    while (taps < 20000) {
+        if (!Gate().is_open()) reopen();
+        const std::vector<SceneObject*> pressable = driver_->engine().PressableObjects();
+        ASSERT_FALSE(pressable.empty());
+        SceneObject* target = pressable[static_cast<std::size_t>(dice.Range(static_cast<int>(pressable.size())))];
+        const int passes_before = passes;
+        typed_before = Gate().typed().size();
+        driver_->Tap(target->name());
+        ++taps;
+        // An answer is complete when its third digit is typed.
+        if (passes != passes_before || (typed_before == 2 && Gate().typed().empty() && target->name() != "Btn_CloseGate"))
+            ++answers;
+        driver_->RunFor(0.2);
+    }
+    const double per_answer = answers ? 100.0 * passes / answers : 0;
+    std::printf("[  monkey  ] %d taps at the grown-ups' check: %d answers, %d passes (%.2f %% of answers, %.3f %% of taps)\n",
+                taps, answers, passes, per_answer, 100.0 * passes / taps);
+    EXPECT_GT(answers, 300);  // it did answer, many times over
+    EXPECT_LE(per_answer, 1.0);
+}
+
+// The game's own random autoplay, the soak's child, at the check for over
+// 10,000 taps: every tap it makes lands on the check, which is opened again
+// whenever it closes.
+TEST_F(RateUsTest, TheGamesRandomAutoplayPassesAtMostOnceInAHundredAnswers) {
+    ReachTheGate();
+    int passes = 0, taps = 0, answers = 0;
+    const auto reopen = [&] { Gate().Show([&] { ++passes; }); };
+    Gate().Close();
+    reopen();
+    Autoplay monkey(driver_->engine(), AutoplayMode::Random, 7, "Startup");
+    while (taps < 10500) {
+        if (!Gate().is_open()) reopen();
+        const std::size_t typed_before = Gate().typed().size();
+        const int passes_before = passes;
+        monkey.BeforeFrame();
+        driver_->Step();
+        const auto& tapped = driver_->engine().last_tapped();
+        if (tapped.empty() || !tapped.back()) continue;
+        ++taps;
+        const bool key = KeyDigit(*tapped.back().get()) >= 0;
+        if (passes != passes_before || (key && typed_before == 2 && Gate().typed().empty())) ++answers;
+    }
+    std::printf("[  monkey  ] the random autoplay: %d taps at the grown-ups' check, %d answers, %d passes (%.2f %%)\n",
+                taps, answers, passes, answers ? 100.0 * passes / answers : 0.0);
+    EXPECT_GT(answers, 100);
+    EXPECT_LE(100.0 * passes, 1.0 * answers);
+}
+
+// Three wrong answers in a row: the keys rest for 30 s on the game's clock,
+// covered so no finger or key reaches them, and closing the check does not
+// hand out new tries.
+TEST_F(RateUsTest, ThreeWrongAnswersRestTheKeysForThirtySeconds) {
+    ReachTheGate();
+    for (int wrong = 0; wrong < kGateTriesBeforeRest - 1; ++wrong) ASSERT_TRUE(TypeOnTheGate(WrongAnswer()));
+    EXPECT_FALSE(Gate().resting());
+    ASSERT_TRUE(TypeOnTheGate(WrongAnswer()));
+    const double rest_began = TappedAt();
+    EXPECT_TRUE(Gate().resting());
+    EXPECT_TRUE(Object("Gate_Rest").active_self());
+    EXPECT_FALSE(driver_->engine().IsPressable(Object("Gate_Key5")));
+
+    driver_->RunFor(10.0);
+    ASSERT_TRUE(driver_->Tap("Btn_CloseGate"));
+    Gate().Show([&] { opened_.push_back("passed"); });
+    EXPECT_TRUE(Gate().resting());
+    EXPECT_FALSE(TypeOnTheGate(RightAnswer()));
+    EXPECT_TRUE(opened_.empty());
+
+    StepUntilJustBefore(rest_began + kGateRestSeconds);
+    EXPECT_TRUE(Gate().resting());
+    driver_->Step();
+    EXPECT_FALSE(Gate().resting());
+    ASSERT_TRUE(TypeOnTheGate(RightAnswer()));
+    EXPECT_EQ(opened_, std::vector<std::string>{"passed"});
+}
+
+// A child on a switch, or a grown-up at the keyboard: Tab to each key of
+// the answer, Enter to type it.
+TEST_F(RateUsTest, TheCheckIsAnsweredWithTheKeyboardAlone) {
+    ReachTheGate();
+    for (char digit : RightAnswer()) {
+        const std::string key = std::string("Gate_Key") + digit;
+        for (int tab = 0; tab < 20 && !(driver_->engine().focus().focused() &&
+                                        driver_->engine().focus().focused()->name() == key); ++tab) {
+            driver_->engine().QueueKey(Key::Next);
+            driver_->Step();
+        }
+        ASSERT_EQ(driver_->engine().focus().focused()->name(), key);
+        driver_->engine().QueueKey(Key::Press);
+        driver_->Step();
+    }
+    EXPECT_EQ(opened_, std::vector<std::string>{kStorePage});
 }
 
 TEST_F(RateUsTest, AScreenWithoutTheGateOpensNoStorePage) {
@@ -289,10 +311,11 @@ TEST_F(RateUsTest, TheButtonsOfEveryOpenPanelAreBigAndClearOfTheBottomEdge) {
     driver_->RunFor(1.0);
     ReachTheGate();
     check("RateUs_canvas", {"Btn_CloseRate", "Btn_Review"});
-    check("ParentalGate", {"Gate_Answer0", "Gate_Answer1", "Gate_Answer2", "Gate_Answer3", "Btn_CloseGate"});
+    check("ParentalGate", {"Gate_Key0", "Gate_Key1", "Gate_Key2", "Gate_Key3", "Gate_Key4", "Gate_Key5",
+                           "Gate_Key6", "Gate_Key7", "Gate_Key8", "Gate_Key9", "Btn_CloseGate"});
 }
 
-TEST_F(RateUsTest, QuitPlaysItsClickThenEndsTheGameWithTheProgressSaved) {
+TEST_F(RateUsTest, QuitAsksAGrownUpAndOnlyTheRightAnswerEndsTheGameWithTheProgressSaved) {
     LoadStoredProgress(driver_->engine());  // as the start-up scene did
     Config::CoinsCount = 37;
     Config::EasylevelCount = 2;
@@ -304,8 +327,17 @@ TEST_F(RateUsTest, QuitPlaysItsClickThenEndsTheGameWithTheProgressSaved) {
     const double pressed = TappedAt();
     EXPECT_EQ(Clicks().back(), "Ui_10");
     StepUntilJustBefore(pressed + 0.5);
-    EXPECT_FALSE(driver_->app().quit_requested());
+    EXPECT_FALSE(Gate().is_open());
     driver_->Step();
+    ASSERT_TRUE(Gate().is_open());
+    ASSERT_TRUE(TypeOnTheGate(WrongAnswer()));
+    ASSERT_TRUE(driver_->Tap("Btn_CloseGate"));
+    driver_->RunFor(2.0);
+    EXPECT_FALSE(driver_->app().quit_requested());
+
+    ASSERT_TRUE(driver_->Tap("Btn_Quit"));
+    driver_->RunFor(0.6);
+    ASSERT_TRUE(TypeOnTheGate(RightAnswer()));
     EXPECT_TRUE(driver_->app().quit_requested());
 
     driver_->engine().Shutdown();  // what the frame loop does once asked to stop
@@ -313,6 +345,40 @@ TEST_F(RateUsTest, QuitPlaysItsClickThenEndsTheGameWithTheProgressSaved) {
     EXPECT_EQ(driver_->store().GetInt(kEasyLevelKey, -1), 2);
     EXPECT_EQ(driver_->store().GetInt(kNormalLevelKey, -1), 3);
     EXPECT_EQ(driver_->store().GetInt(kHardLevelKey, -1), 4);
+}
+
+// The lock on "How hard?" opens the check, and only its right answer the
+// grown-ups' corner: closing the check or a wrong answer leaves it shut.
+TEST_F(RateUsTest, TheGrownUpsCornerOpensOnlyThroughTheCheck) {
+    ASSERT_TRUE(driver_->Tap("Btn_GrownUps"));
+    EXPECT_TRUE(Gate().is_open());
+    EXPECT_FALSE(Corner().is_open());
+    ASSERT_TRUE(TypeOnTheGate(WrongAnswer()));
+    ASSERT_TRUE(driver_->Tap("Btn_CloseGate"));
+    EXPECT_FALSE(Corner().is_open());
+
+    ASSERT_TRUE(driver_->Tap("Btn_GrownUps"));
+    ASSERT_TRUE(TypeOnTheGate(RightAnswer()));
+    EXPECT_FALSE(Gate().is_open());
+    EXPECT_TRUE(Corner().is_open());
+    EXPECT_TRUE(driver_->engine().IsPressable(Object("Corner_MusicVolume")));
+}
+
+class NoStorePageTest : public RateUsTest {
+protected:
+    NoStorePageTest() { store_page_.clear(); }
+};
+
+// Without a store page there is nothing to rate the game on: no star on the
+// screen, and no store button in the grown-ups' corner.
+TEST_F(NoStorePageTest, TheStarAndTheCornersStoreButtonAreHidden) {
+    EXPECT_FALSE(driver_->engine().IsPressable(Object("Btn_Rate")));
+    EXPECT_FALSE(Object("Btn_Rate").image->shown);
+    ASSERT_TRUE(driver_->Tap("Btn_GrownUps"));
+    ASSERT_TRUE(TypeOnTheGate(RightAnswer()));
+    ASSERT_TRUE(Corner().is_open());
+    EXPECT_FALSE(Object("Corner_Store").active_self());
+    EXPECT_TRUE(Object("Corner_Quit").active_self());
 }
 
 }  // namespace

@@ -77,10 +77,15 @@ TEST_F(StorePageSettingTest, TheFileNamesThePageAndTheCommandLineOverridesIt) {
     }
 }
 
-TEST_F(StorePageSettingTest, TheGameShipsAWebPageInItsSettingsFile) {
+// A page that does not exist would greet a parent with an error: the game
+// ships none (the rate-us star is then hidden) or a real, safe one.
+TEST_F(StorePageSettingTest, TheGameShipsNoPlaceholderForItsStorePage) {
     ASSERT_TRUE(fs::exists("scenes/game_settings.json")) << "run the tests from the build folder";
-    const GameSettings settings = LoadGameSettings("scenes/game_settings.json", LaunchOptions{}, log_.log());
-    EXPECT_TRUE(IsSafeWebAddress(settings.store_page)) << settings.store_page;
+    const std::string page = LoadGameSettings("scenes/game_settings.json", LaunchOptions{}, log_.log()).store_page;
+    if (page.empty()) return;
+    EXPECT_TRUE(IsSafeWebAddress(page)) << page;
+    for (const char* placeholder : {"example.org", "example.com", "example.net", ".invalid", ".test", "localhost"})
+        EXPECT_EQ(page.find(placeholder), std::string::npos) << page;
 }
 
 TEST_F(StorePageSettingTest, TheCommandLineTakesOnlyAWebPage) {

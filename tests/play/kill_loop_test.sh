@@ -41,7 +41,9 @@ declare -rA PAIRS=([Easy]=3 [Normal]=6 [Hard]=8)
 # Where each difficulty's level stands in a progress string (below).
 declare -rA PLACE=([Easy]=1 [Normal]=2 [Hard]=3)
 readonly HEADER="# Memory Meadow progress"
-readonly KEYS=(EasyLevelNum HardLevelNum NormalLevelNum RemainCoins)
+# Every stored key, in the order the file lists them (by name).
+readonly KEYS=(EasyLevelNum EffectsVolume HardLevelNum LowerCaseLetters MusicVolume NormalLevelNum PlayMinutes
+  PreviewSeconds RemainCoins SayEveryCard VoicesVolume WrongPairWait)
 # Progress is written as "COINS EASY NORMAL HARD" below.
 readonly FRESH="0 1 1 1"
 
@@ -90,7 +92,7 @@ saved=$FRESH
 file_seen=false
 
 # Reads progress.txt into `now`, failing unless it is exactly what the game
-# writes: the header, then the four keys in order, each a whole number.
+# writes: the header, then every key in order, each a whole number.
 now=
 read_store() {
   now=$FRESH
@@ -102,10 +104,10 @@ read_store() {
   local -a lines
   mapfile -t lines <"$progress"
   [[ ${lines[0]-} == "$HEADER" ]] || fail "progress.txt does not start with its header"
-  ((${#lines[@]} == 5)) || fail "progress.txt has ${#lines[@]} lines, not the header and four keys"
+  ((${#lines[@]} == ${#KEYS[@]} + 1)) || fail "progress.txt has ${#lines[@]} lines, not the header and ${#KEYS[@]} keys"
   local i
   local -A value_of
-  for i in 0 1 2 3; do
+  for i in "${!KEYS[@]}"; do
     [[ ${lines[i + 1]} =~ ^${KEYS[i]}=(-?[0-9]+)$ ]] || fail "line $((i + 2)) of progress.txt is not ${KEYS[i]}=NUMBER"
     value_of[${KEYS[i]}]=${BASH_REMATCH[1]}
   done

@@ -120,6 +120,9 @@ check_file_holds() {
 import json, sys
 keys = {"RemainCoins": "CoinsCount", "EasyLevelNum": "EasylevelCount",
         "NormalLevelNum": "NormallevelCount", "HardLevelNum": "HardlevelCount"}
+# The grown-ups' choices, under their own names.
+keys.update({k: k for k in ("MusicVolume", "VoicesVolume", "EffectsVolume", "WrongPairWait", "PreviewSeconds",
+                            "SayEveryCard", "LowerCaseLetters", "PlayMinutes")})
 config = json.load(open(sys.argv[2]))["config"]
 wanted = "# Memory Meadow progress\n" + "".join(f"{k}={config[keys[k]]}\n" for k in sorted(keys))
 saved = open(sys.argv[1], "rb").read().decode("utf-8", "replace")

@@ -3,7 +3,7 @@
 # held both ways, a 16:9 and a 21:9 monitor, and a square. The headless game
 # plays to each moment a family meets (the start-up screen, both menus, the
 # three boards with their faces shown and in play, the win card, both
-# panels, the grown-ups' check, the bonus scene), and each moment's state
+# panels, the grown-ups' check and corner, the bonus scene), and each moment's state
 # dump and picture must show:
 #
 #   - every button and card wholly inside the window, at least 3 % of its
@@ -30,6 +30,8 @@ readonly sizes=(540x960 800x1280 1280x800 1600x900 2560x1080 900x900)
 # What the game's screenshots are cleared with before the scene is drawn
 # (SdlShotTarget::kBareColor), a colour none of its pictures has.
 readonly clear_colour="#FF00FF"
+# A store page of the game's own, so the rate-us star is there to press.
+readonly store=https://store.invalid/memory-meadow
 
 fail() {
   echo "FAIL: $*" >&2
@@ -64,7 +66,22 @@ for size in "${sizes[@]}"; do
   printf 'RemainCoins=500\nEasyLevelNum=1\nNormalLevelNum=1\nHardLevelNum=1\n' >"$size/rich/progress.txt"
   play "$size" menus --seed 1 --run 9 --tap Btn_Play@2 --tap Btn_Go@5 -- startup@1.9 difficulty@4.5 categories@8.5
   play "$size" settings --seed 1 --run 6 --tap Btn_Play@2 --tap Btn_Settings@4 -- settings@5.5
-  play "$size" rate --seed 1 --run 8 --tap Btn_Play@2 --tap Btn_Rate@4 --tap Btn_Review@5.5 -- rate-us@5.2 grown-ups@7
+  play "$size" rate --seed 1 --store-url "$store" --run 8 --tap Btn_Play@2 --tap Btn_Rate@4 --tap Btn_Review@5.5 \
+    -- rate-us@5.2 grown-ups@7
+  # The grown-ups' corner: one run reads the sum its check asks, a second
+  # run on the same seed asks the same sum and a grown-up types its answer.
+  play "$size" sum --seed 1 --store-url "$store" --run 5 --tap Btn_Play@2 --tap Btn_GrownUps@4 -- sum@4.5
+  answer=$(python3 -c 'import json, re, sys
+texts = json.load(open(sys.argv[1]))["texts"]
+question = next(t["text"] for t in texts if t["name"] == "Gate_Question")
+first, second = map(int, re.findall(r"\d+", question))
+print(first + second)' "$size/sum.json")
+  keys=()
+  for ((i = 0; i < ${#answer}; i++)); do
+    keys+=(--tap "Gate_Key${answer:i:1}@$((5 + i))")
+  done
+  play "$size" corner --seed 1 --store-url "$store" --run 10 --tap Btn_Play@2 --tap Btn_GrownUps@4 "${keys[@]}" \
+    -- corner@9.5
   play "$size" easy --seed 1 --start GameScene_Easy --difficulty Easy --category 2 --autoplay perfect --run 11 \
     -- easy-preview@2 easy-play@6 win@10
   play "$size" normal --seed 1 --start GameScene_Normal --difficulty Normal --category 5 --autoplay perfect \
@@ -100,6 +117,7 @@ moments = {
     "settings": ("CategoryScene", "Btn_CloseSettings"),
     "rate-us": ("CategoryScene", "Btn_Review"),
     "grown-ups": ("CategoryScene", "Btn_CloseGate"),
+    "corner": ("CategoryScene", "Btn_CloseCorner"),
     "easy-preview": ("GameScene_Easy", "Btn_Start"),
     "easy-play": ("GameScene_Easy", "Btn_Home"),
     "win": ("GameScene_Easy", "Btn_Next"),

@@ -62,9 +62,9 @@ bool Reached(const std::map<std::string, int>& pressed, const std::string& wante
 const SoakCase kSoaks[] = {
     {"Startup", "", std::nullopt, std::nullopt, 0, 540, 960, 11, 8,
      {"Btn_Play", "Pill_*", "Btn_Go", "Btn_Home", "Btn_Back", "Btn_Next"}},
-    {"CategoryScene", "CategoryScene", std::nullopt, std::nullopt, 0, 540, 960, 23, 8,
+    {"CategoryScene", "CategoryScene", std::nullopt, std::nullopt, 0, 540, 960, 25, 8,
      {"Pill_Easy", "Pill_Normal", "Pill_Hard", "Btn_Go", "Btn_Settings", "Btn_Music", "Btn_Audio",
-      "Btn_CloseSettings", "Btn_Quit", "Btn_Rate", "Btn_CloseRate", "Btn_Review", "Gate_Answer*", "Btn_CloseGate"}},
+      "Btn_CloseSettings", "Btn_Quit", "Btn_Rate", "Btn_CloseRate", "Btn_Review", "Gate_Key*", "Btn_CloseGate", "Btn_GrownUps"}},
     {"ObjectsMenu", "Objects_Menu", std::nullopt, std::nullopt, 60, 540, 960, 31, 6,
      {"0", "1", "2", "3", "4", "5", "Btn_Back"}},
     {"EasyAnimals", "GameScene_Easy", Difficulty::Easy, 2, 90, 540, 960, 41, 5,
@@ -113,8 +113,6 @@ protected:
         auto media = MediaCatalogue::FromManifestFile("media/media.json", log_.log(), error);
         ASSERT_TRUE(media) << error;
         media_ = std::move(*media);
-        store_page_ = LoadGameSettings("scenes/game_settings.json", LaunchOptions{}, log_.log()).store_page;
-        ASSERT_FALSE(store_page_.empty());
     }
     void TearDown() override { ForgetTheRun(); }
 
@@ -126,7 +124,8 @@ protected:
 
     SoakLog log_;
     MediaCatalogue media_;
-    std::string store_page_;
+    // A page of the game's own, so the rate-us star and the check are there to be pressed.
+    std::string store_page_ = "https://store.invalid/memory-meadow";
 };
 
 TEST_P(MonkeySoakTest, KeepsTheGamesRulesAfterEveryFrame) {
@@ -147,6 +146,7 @@ TEST_P(MonkeySoakTest, KeepsTheGamesRulesAfterEveryFrame) {
         launch.autoplay = AutoplayMode::Random;
         launch.window_width = soak.width;
         launch.window_height = soak.height;
+        launch.store_url = store_page_;
         if (run == 0) {
             launch.start_scene = soak.start;
             launch.difficulty = soak.difficulty;

@@ -242,14 +242,19 @@ std::optional<std::string> SoakWatch::CheckObjects() {
 
 UrlOpener SoakWatch::StorePageOpener(std::string store_page) {
     return [this, store_page = std::move(store_page)](const std::string& address) {
-        // The gate has closed by now; the press that opened the page is the
-        // last tap of this frame, on one of its number buttons.
+        // The press that opened the page is the last tap of this frame: the
+        // last key of the check's right answer (the check has closed by now),
+        // or the store button of the grown-ups' corner, open only behind it.
         const SceneObject* gate_object = engine_ ? engine_->scenes().Find("ParentalGate") : nullptr;
         const ParentalGate* gate = gate_object ? gate_object->FindController<ParentalGate>() : nullptr;
+        const SceneObject* corner = engine_ ? engine_->scenes().Find("GrownUpsCorner") : nullptr;
         const auto& tapped = engine_ ? engine_->last_tapped() : std::vector<ObjectRef>{};
         const SceneObject* button = tapped.empty() ? nullptr : tapped.back().get();
-        const bool right_answer = gate && button && button->text &&
-                                  button->text->text == std::to_string(gate->right_answer());
+        const bool right_answer =
+            gate && button &&
+            ((KeyDigit(*button) >= 0 && !gate->is_open() &&
+              std::to_string(gate->right_answer()).back() == button->name().back()) ||
+             (button->name() == "Corner_Store" && corner && corner->active_self()));
         if (address != store_page || !right_answer)
             opener_problem_ = "the web page \"" + address + "\" was opened without the grown-ups' right answer";
         ++store_page_openings_;

@@ -73,18 +73,27 @@ TEST_F(StoredProgressTest, ASavedRunComesBackAndOnlyTheStoredValuesAreKept) {
 // Each stored value is read from its key and written back to it, and a file
 // saved before a value was kept still reads: the value takes its default.
 TEST_F(StoredProgressTest, EveryStoredValueGoesToItsOwnKeyAndAMissingKeyGivesItsDefault) {
+    // A value of its range for each key, none its default, as unlike its
+    // neighbours' as the range allows.
+    const auto value_for = [](const StoredValue& stored, int i) {
+        const int span = stored.range.highest - stored.range.lowest + 1;
+        int value = stored.range.lowest + (11 + i) % span;
+        if (value == stored.fallback) value = stored.range.lowest + (12 + i) % span;
+        return value;
+    };
     const StoredValue& absent = StoredValues().back();
-    int next = 11;
+    int i = 0;
     for (const StoredValue& stored : StoredValues())
-        if (&stored != &absent) store.SetInt(stored.key, next++);
+        if (&stored != &absent) store.SetInt(stored.key, value_for(stored, i++));
 
     Engine& run = NewRun();
     LoadStoredProgress(run);
-    next = 11;
+    i = 0;
     for (const StoredValue& stored : StoredValues())
-        EXPECT_EQ(*stored.field, &stored == &absent ? stored.fallback : next++) << stored.key;
+        EXPECT_EQ(*stored.field, &stored == &absent ? stored.fallback : value_for(stored, i++)) << stored.key;
 
-    for (const StoredValue& stored : StoredValues()) *stored.field += 1;
+    i = 0;
+    for (const StoredValue& stored : StoredValues()) *stored.field = value_for(stored, 1 + i++);
     ASSERT_TRUE(SaveData(run));
     for (const StoredValue& stored : StoredValues())
         EXPECT_EQ(store.GetInt(stored.key, -1), *stored.field) << stored.key;

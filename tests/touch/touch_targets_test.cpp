@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "game/autoplay.h"
+#include "navigation/parental_gate.h"
 #include "platform/headless/headless_driver.h"
 #include "platform/loader/media_catalogue.h"
 #include "platform/loader/scene_file_source.h"
@@ -194,6 +195,7 @@ struct Opened {
     std::vector<const char*> presses;
     const char* what;
     const char* shown_button;  // proves it is open
+    bool answer_the_check = false;  // a grown-up answers the check after the presses
 };
 
 TEST_F(TouchTargetsTest, PanelsAndDialogsHaveOnlyLargeButtonsAboveTheWristZoneInEveryWindow) {
@@ -201,6 +203,9 @@ TEST_F(TouchTargetsTest, PanelsAndDialogsHaveOnlyLargeButtonsAboveTheWristZoneIn
         {"CategoryScene", {"Btn_Settings"}, "settings panel", "Btn_CloseSettings"},
         {"CategoryScene", {"Btn_Rate"}, "rate-us dialog", "Btn_Review"},
         {"CategoryScene", {"Btn_Rate", "Btn_Review"}, "grown-ups' check", "Btn_CloseGate"},
+        {"CategoryScene", {"Btn_GrownUps"}, "grown-ups' corner", "Btn_CloseCorner", true},
+        // The keys that rest after three wrong answers give way to their notice.
+        {"CategoryScene", {"Btn_GrownUps"}, "grown-ups' check at rest", "Btn_CloseGate"},
     };
     for (const Window window : kWindows)
         for (const Opened& opened : cases) {
@@ -212,6 +217,15 @@ TEST_F(TouchTargetsTest, PanelsAndDialogsHaveOnlyLargeButtonsAboveTheWristZoneIn
             for (const char* press : opened.presses) {
                 ASSERT_TRUE(driver_->Tap(press)) << press << " could not be pressed";
                 driver_->RunFor(3);
+            }
+            if (SceneObject* gate = driver_->Find("ParentalGate"); gate && gate->active_self()) {
+                const ParentalGate& check = *gate->FindController<ParentalGate>();
+                for (int tries = opened.answer_the_check ? 1 : kGateTriesBeforeRest; tries > 0; --tries) {
+                    const int sum = check.right_answer();
+                    for (char digit : std::to_string(opened.answer_the_check ? sum : sum + 1))
+                        ASSERT_TRUE(driver_->Tap(std::string("Gate_Key") + digit));
+                }
+                driver_->RunFor(1);
             }
             ASSERT_TRUE(Pressable(opened.shown_button)) << "the " << opened.what << " did not open";
             ExpectWellSized(where);

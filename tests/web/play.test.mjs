@@ -113,34 +113,36 @@ test('the store page opens only after the grown-ups\' check, within the tap', as
   const opened = [];
   context.on('page', (p) => opened.push(p));
 
-  // The rate-us dialog stays open after a wrong answer.
   const askTheGrownUp = async () => {
     const dump = await waitForState(page, (d) => button(d, 'Btn_Rate') || button(d, 'Btn_Review'), 'the rate button');
     if (button(dump, 'Btn_Rate')) await press(page, 'Btn_Rate');
     await press(page, 'Btn_Review');
     assert.equal(opened.length, 0, 'the store page opened before the check');
-    return waitForState(page, (d) => button(d, 'Gate_Answer0'), 'the grown-ups\' check');
+    return waitForState(page, (d) => button(d, 'Gate_Key0'), 'the grown-ups\' check');
   };
 
-  // A wrong answer opens nothing; the right one, read from the question
-  // as a grown-up would, opens the store page at once.
+  // A wrong answer opens nothing and asks a new sum; the right one, read
+  // from the question as a grown-up would and typed key by key, opens the
+  // store page at once and the rate-us dialog goes.
   const textOf = (dump, name) => dump.texts.find((t) => t.name === name)?.text ?? '';
   const sumAsked = (dump) => {
     const [, a, b] = /(\d+) \+ (\d+)/.exec(textOf(dump, 'Gate_Question')) ?? [];
     return String(Number(a) + Number(b));
   };
-  const answerNamed = (dump, right) => dump.buttons.map((b) => b.name)
-    .find((name) => /^Gate_Answer\d$/.test(name) && (textOf(dump, name) === sumAsked(dump)) === right);
+  const type = async (digits) => {
+    for (const digit of digits) await press(page, `Gate_Key${digit}`);
+  };
 
   let gate = await askTheGrownUp();
-  await press(page, answerNamed(gate, false));
-  await waitForState(page, (d) => !button(d, 'Gate_Answer0'), 'the check closed');
+  await type(String(Number(sumAsked(gate)) - 1));
   await page.waitForTimeout(500);  // a page opened by mistake, within the tap, would show by now
   assert.equal(opened.length, 0, 'a wrong answer opened a page');
 
-  gate = await askTheGrownUp();
+  gate = await waitForState(page, (d) => button(d, 'Gate_Key0'), 'the check, asking again');
+  const answer = sumAsked(gate);
+  await type(answer.slice(0, -1));
   const popup = context.waitForEvent('page', { timeout: 5000 });
-  await press(page, answerNamed(gate, true));
+  await press(page, `Gate_Key${answer.slice(-1)}`);
   const storePage = await popup;
   await storePage.waitForURL(store, { timeout: 5000 });
   assert.equal(opened.length, 1);

@@ -535,6 +535,139 @@ def firework(colour: Colour) -> Drawing:
     return d
 
 
+def gate_panel(font: Font) -> Drawing:
+    """The grown-ups' check: a card with a padlock, its instruction drawn in, so it reads without the game's font."""
+    d = Drawing(6.9, 8.6)
+    w = d.width
+    shape = rounded(22, 22, w - 44, d.height - 44, 52)
+    d.add(*panel(d, shape, PURPLE))
+    strip = element("rect", x=22, y=22, width=w - 44, height=118,
+                    fill=d.gradient([(0, PURPLE.light), (1, PURPLE.base)]), clip_path=d.clip(shape))
+    d.add(strip,
+          element("path", d=f"M22 140 H{w - 22}", stroke=PURPLE.dark, stroke_width=4),
+          shape.draw(fill="none", stroke=PURPLE.base, stroke_width=10),
+          shape.grown(5).draw(fill="none", stroke=PURPLE.dark, stroke_width=3.5, opacity=0.8))
+    d.add(*icon(d, "lock", 92, 81, 78, shade=PURPLE.dark))
+    title_size = 50
+    d.add(*outlined_word(d, "Grown-ups only", w / 2 + 30, 81 + font.cap_height * title_size / 2, title_size,
+                         "#FFFFFF", PURPLE.dark))
+    d.add(word("Type the answer to go on:", w / 2, 196, 36, "#2A4A7A"))
+    return d
+
+
+def gate_panel_wide(font: Font) -> Drawing:
+    """The check for a landscape window: one strip that says it all, the sum and keypad side by side below."""
+    d = Drawing(9.6, 4.2)
+    w = d.width
+    shape = rounded(22, 22, w - 44, d.height - 44, 52)
+    d.add(*panel(d, shape, PURPLE))
+    strip = element("rect", x=22, y=22, width=w - 44, height=88,
+                    fill=d.gradient([(0, PURPLE.light), (1, PURPLE.base)]), clip_path=d.clip(shape))
+    d.add(strip,
+          element("path", d=f"M22 110 H{w - 22}", stroke=PURPLE.dark, stroke_width=4),
+          shape.draw(fill="none", stroke=PURPLE.base, stroke_width=10),
+          shape.grown(5).draw(fill="none", stroke=PURPLE.dark, stroke_width=3.5, opacity=0.8))
+    d.add(*icon(d, "lock", 84, 66, 64, shade=PURPLE.dark))
+    size = 44
+    d.add(*outlined_word(d, "Grown-ups only: type the answer", w / 2 + 20, 66 + font.cap_height * size / 2, size,
+                         "#FFFFFF", PURPLE.dark))
+    return d
+
+
+def rest_panel(font: Font) -> Drawing:
+    """The calm end of play: a sleepy moon among stars, and the words drawn in."""
+    d = Drawing(6.4, 6.4)
+    w, h = d.width, d.height
+    d.add(*panel(d, rounded(22, 22, w - 44, h - 44, 60), SKY))
+    moon = f"M{number(w / 2 + 30)} 80 A110 110 0 1 0 {number(w / 2 + 30)} 300 A150 150 0 0 1 {number(w / 2 + 30)} 80 Z"
+    d.add(element("path", d=moon, fill=d.gradient([(0, GOLD.light), (1, GOLD.base)]), stroke=GOLD.dark, stroke_width=5))
+    for x, y, r in ((120, 120, 22), (510, 150, 26), (470, 300, 16), (150, 300, 14)):
+        d.add(*gold_star(d, x, y, r))
+    size = 74
+    d.add(*outlined_word(d, "Time to rest", w / 2, 390, size, SKY.dark, "#FFFFFF"))
+    d.add(word("A grown-up can let you play on.", w / 2, 448, 32, "#2A4A7A"))
+    return d
+
+
+def gate_glyph(text: str, font: Font) -> Drawing:
+    """A digit or sign of the check's sum, drawn as a picture so it shows without the game's font."""
+    d = Drawing(0.7, 0.95)
+    size = 86
+    d.add(*outlined_word(d, text, d.width / 2, d.height / 2 + font.cap_height * size / 2, size, "#2A4A7A",
+                         "#FFFFFF"))
+    return d
+
+
+def gate_slot(text: str | None, font: Font) -> Drawing:
+    """One place of the typed answer: empty, or holding the digit typed there."""
+    d = Drawing(0.85, 1.05)
+    w, h = d.width, d.height
+    body = rounded(5, 5, w - 10, h - 14, 14)
+    d.add(body.draw(fill="#000", filter=d.shadow(blur=3, dy=3, opacity=0.2)),
+          body.draw(fill="#FFFFFF", stroke=SKY.base, stroke_width=5))
+    if text is None:
+        d.add(element("path", d=f"M{number(w * 0.25)} {number(h * 0.72)} H{number(w * 0.75)}",
+                      stroke=SKY.dark, stroke_width=6, stroke_linecap="round"))
+    else:
+        size = 76
+        d.add(word(text, w / 2, (h - 9) / 2 + font.cap_height * size / 2, size, "#2A4A7A"))
+    return d
+
+
+def gate_key(digit: int, font: Font) -> Drawing:
+    """A key of the check's keypad: a glossy square with its digit on it."""
+    d = Drawing(1.25, 1.25)
+    s = d.width
+    body = rounded(s * 0.06, s * 0.05, s * 0.88, s * 0.86, s * 0.2)
+    d.add(*glossy(d, body, SKY, outline=s * 0.035, lift=s * 0.03))
+    size = 74
+    d.add(*outlined_word(d, str(digit), s / 2, s * 0.48 + font.cap_height * size / 2, size, "#FFFFFF",
+                         SKY.dark))
+    return d
+
+
+def gate_wait(font: Font) -> Drawing:
+    """Lies over the keypad while it rests after three wrong answers, so no key can be pressed."""
+    d = Drawing(6.6, 2.8)
+    w, h = d.width, d.height
+    body = rounded(8, 8, w - 16, h - 24, 40)
+    d.add(body.draw(fill="#000", filter=d.shadow(blur=5, dy=5, opacity=0.25)),
+          body.draw(fill="#FFF6E0", stroke=CORAL.base, stroke_width=7))
+    d.add(*icon(d, "lock", w / 2, 78, 80, colour=CORAL.base))
+    d.add(word("Three wrong answers.", w / 2, 168, 40, CORAL.dark),
+          word("The keys rest for half a minute.", w / 2, 222, 36, "#2A4A7A"))
+    return d
+
+
+def corner_panel(font: Font, world_width: float, world_height: float, strip_height: float = 108) -> Drawing:
+    """The grown-ups' corner: a cream card with a key in its strip, tall for portrait, wide for landscape."""
+    d = Drawing(world_width, world_height)
+    w = d.width
+    shape = rounded(22, 22, w - 44, d.height - 44, 52)
+    d.add(*panel(d, shape, TEAL))
+    strip = element("rect", x=22, y=22, width=w - 44, height=strip_height,
+                    fill=d.gradient([(0, TEAL.light), (1, TEAL.base)]), clip_path=d.clip(shape))
+    middle = 22 + strip_height / 2
+    d.add(strip,
+          element("path", d=f"M22 {number(22 + strip_height)} H{w - 22}", stroke=TEAL.dark, stroke_width=4),
+          shape.draw(fill="none", stroke=TEAL.base, stroke_width=10),
+          shape.grown(5).draw(fill="none", stroke=TEAL.dark, stroke_width=3.5, opacity=0.8))
+    d.add(*icon(d, "key", 90, middle, strip_height * 0.68, shade=TEAL.dark))
+    size = strip_height * 0.42
+    d.add(*outlined_word(d, "Grown-ups' corner", w / 2, middle + font.cap_height * size / 2, size,
+                         "#FFFFFF", TEAL.dark))
+    return d
+
+
+def choice_button(world_width: float, colour: Colour, world_height: float = 1.1) -> Drawing:
+    """A plain pill that names its choice in the game's own text."""
+    d = Drawing(world_width, world_height)
+    w, h = d.width, d.height
+    body = pill(w * 0.02, h * 0.06, w * 0.96, h * 0.82)
+    d.add(*glossy(d, body, colour, outline=h * 0.04, lift=h * 0.04))
+    return d
+
+
 # --- The catalogue ----------------------------------------------------------------------------
 
 def pictures(font: Font) -> dict[str, Drawing]:
@@ -582,6 +715,25 @@ def pictures(font: Font) -> dict[str, Drawing]:
     drawings["ui/rateus_panel"] = rateus_panel()
     drawings["ui/level_badge"] = label_badge(2.6, GREEN)
     drawings["ui/coin_badge"] = label_badge(2.2, YELLOW)
+    # The grown-ups' check and corner: a padlock and a key, never the settings' gear.
+    drawings["ui/btn_grownups"] = round_button("lock", GREY)
+    drawings["ui/gate_panel"] = gate_panel(font)
+    drawings["ui/gate_panel_wide"] = gate_panel_wide(font)
+    for digit in range(10):
+        drawings[f"ui/gate_key_{digit}"] = gate_key(digit, font)
+        drawings[f"ui/gate_digit_{digit}"] = gate_glyph(str(digit), font)
+        drawings[f"ui/gate_slot_{digit}"] = gate_slot(str(digit), font)
+    drawings["ui/gate_slot"] = gate_slot(None, font)
+    drawings["ui/gate_plus"] = gate_glyph("+", font)
+    drawings["ui/gate_equals"] = gate_glyph("=", font)
+    drawings["ui/gate_wait"] = gate_wait(font)
+    drawings["ui/rest_panel"] = rest_panel(font)
+    drawings["ui/corner_panel"] = corner_panel(font, 7.2, 9.6)
+    drawings["ui/corner_panel_wide"] = corner_panel(font, 9.6, 4.7, strip_height=84)
+    drawings["ui/choice"] = choice_button(3.0, SKY)
+    drawings["ui/choice_narrow"] = choice_button(2.25, SKY, world_height=1.0)
+    drawings["ui/choice_small"] = choice_button(2.15, TEAL)
+    drawings["ui/choice_warn"] = choice_button(2.15, CORAL)
     return drawings
 
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/audio/audio_clip.h"
+#include "platform/audio/sound_levels.h"
 
 namespace meadow {
 
@@ -27,6 +28,11 @@ public:
     virtual void SetVolume(Channel channel, float volume) = 0;
     // A muted sound (volume 0) still counts as playing.
     virtual bool IsPlaying(Channel channel) const = 0;
+    // How loud every channel of one kind plays, 0..1, over each channel's
+    // own volume; takes effect at once on sounds already playing.
+    virtual void SetKindVolume(SoundKind kind, float volume) = 0;
+    // Which kind of sound a channel plays; every channel opens as an effect.
+    virtual void SetChannelKind(Channel channel, SoundKind kind) = 0;
     // Names the channel after the object carrying its source, for logs and
     // records; a backend may ignore it.
     virtual void NameChannel(Channel /*channel*/, std::string /*name*/) {}

@@ -22,6 +22,7 @@ Mixer::Channel RecordingMixer::OpenChannel() {
 }
 
 void RecordingMixer::CloseChannel(Channel channel) {
+    levels_.Forget(channel);
     if (channels_.erase(channel) == 0)
         log_.Warning("RecordingMixer: close of unknown channel " + std::to_string(channel));
 }
@@ -40,9 +41,10 @@ void RecordingMixer::Play(Channel channel, const ClipRef& clip, float volume, bo
     state->start_time = clock_();
     state->volume = CheckedVolume(volume);
     state->loop = loop;
+    levels_.SetOwn(channel, state->volume);
     if (!recording_) return;
     record_.push_back(
-        {state->start_time, channel, state->name, clip->name, state->volume, loop});
+        {state->start_time, channel, state->name, clip->name, state->volume, loop, levels_.Heard(channel)});
 }
 
 void RecordingMixer::Stop(Channel channel) {
@@ -50,7 +52,20 @@ void RecordingMixer::Stop(Channel channel) {
 }
 
 void RecordingMixer::SetVolume(Channel channel, float volume) {
-    if (ChannelState* state = Find(channel, "volume on")) state->volume = CheckedVolume(volume);
+    if (ChannelState* state = Find(channel, "volume on")) {
+        state->volume = CheckedVolume(volume);
+        levels_.SetOwn(channel, state->volume);
+    }
+}
+
+void RecordingMixer::SetKindVolume(SoundKind kind, float volume) {
+    const float checked = CheckedVolume(volume);
+    levels_.SetKindVolume(kind, checked);
+    kind_volume_record_.push_back({clock_(), kind, checked});
+}
+
+void RecordingMixer::SetChannelKind(Channel channel, SoundKind kind) {
+    if (Find(channel, "kind of")) levels_.SetKind(channel, kind);
 }
 
 bool RecordingMixer::IsPlaying(Channel channel) const {

@@ -22,6 +22,14 @@ struct AudioStart {
     std::string clip;
     float volume = 0;
     bool loop = false;
+    // The channel's volume times its kind's: what a child would hear.
+    float heard_volume = 0;
+};
+
+struct KindVolumeChange {
+    double time = 0;
+    SoundKind kind = SoundKind::Effects;
+    float volume = 0;
 };
 
 class RecordingMixer : public Mixer {
@@ -36,11 +44,18 @@ public:
     void Stop(Channel channel) override;
     void SetVolume(Channel channel, float volume) override;
     bool IsPlaying(Channel channel) const override;
+    void SetKindVolume(SoundKind kind, float volume) override;
+    void SetChannelKind(Channel channel, SoundKind kind) override;
 
     // The engine names a channel after the object carrying its source
     // ("BgMusic", "ObjectAudio"), so the record reads like the scene.
     void NameChannel(Channel channel, std::string name) override;
     float CurrentVolume(Channel channel) const;
+    // The channel's volume times its kind's.
+    float HeardVolume(Channel channel) const { return levels_.Heard(channel); }
+    float KindVolume(SoundKind kind) const { return levels_.kind_volume(kind); }
+    // Every change of a kind's volume, oldest first.
+    const std::vector<KindVolumeChange>& kind_volume_record() const { return kind_volume_record_; }
 
     // Volume changes are not starts and are not recorded.
     const std::vector<AudioStart>& record() const { return record_; }
@@ -70,6 +85,8 @@ private:
     std::map<Channel, ChannelState> channels_;
     Channel next_channel_ = 1;
     std::vector<AudioStart> record_;
+    SoundLevels levels_;
+    std::vector<KindVolumeChange> kind_volume_record_;
     bool recording_ = true;
 };
 

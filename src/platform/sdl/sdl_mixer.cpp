@@ -94,6 +94,7 @@ void SdlMixer::CloseChannel(Channel channel) {
     if (streaming_channel_ == channel) StopStream();
     Mix_HaltChannel(channel);
     open_channels_.erase(channel);
+    levels_.Forget(channel);
 }
 
 void SdlMixer::Play(Channel channel, const ClipRef& clip, float volume, bool loop) {
@@ -103,6 +104,8 @@ void SdlMixer::Play(Channel channel, const ClipRef& clip, float volume, bool loo
         log_.Warning("SdlMixer: play without a clip on " + Describe(channel, *name));
         return;
     }
+    levels_.SetOwn(channel, volume);
+    volume = levels_.Heard(channel);
     if (clip->duration_seconds >= kStreamedFromSeconds) {
         PlayStreamed(channel, *clip, volume, loop);
         return;
@@ -149,8 +152,25 @@ void SdlMixer::Stop(Channel channel) {
 
 void SdlMixer::SetVolume(Channel channel, float volume) {
     if (!Find(channel, "volume on")) return;
-    if (streaming_channel_ == channel) Mix_VolumeMusic(MixerVolume(volume));
-    Mix_Volume(channel, MixerVolume(volume));
+    levels_.SetOwn(channel, volume);
+    ApplyVolume(channel);
+}
+
+void SdlMixer::ApplyVolume(Channel channel) {
+    const float heard = levels_.Heard(channel);
+    if (streaming_channel_ == channel) Mix_VolumeMusic(MixerVolume(heard));
+    Mix_Volume(channel, MixerVolume(heard));
+}
+
+void SdlMixer::SetKindVolume(SoundKind kind, float volume) {
+    levels_.SetKindVolume(kind, std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f));
+    for (Channel channel : levels_.ChannelsOf(kind)) ApplyVolume(channel);
+}
+
+void SdlMixer::SetChannelKind(Channel channel, SoundKind kind) {
+    if (!Find(channel, "kind of")) return;
+    levels_.SetKind(channel, kind);
+    ApplyVolume(channel);
 }
 
 bool SdlMixer::IsPlaying(Channel channel) const {

@@ -63,6 +63,8 @@ public:
     void Stop(Channel channel) override;
     void SetVolume(Channel channel, float volume) override;
     bool IsPlaying(Channel channel) const override;
+    void SetKindVolume(SoundKind kind, float volume) override;
+    void SetChannelKind(Channel channel, SoundKind kind) override;
     void NameChannel(Channel channel, std::string name) override;
 
     // How many times a sound file has been read and decoded (or tried and
@@ -106,6 +108,8 @@ private:
     void SaidUnplayable(const AudioClip& clip, const std::string& why);
     std::string Describe(Channel channel, const std::string& name) const;
     int MixerVolume(float volume) const;
+    // Sends the channel's heard volume (its own times its kind's) to SDL.
+    void ApplyVolume(Channel channel);
 
     std::unique_ptr<OpenDevice> device_;
     Log& log_;
@@ -121,6 +125,7 @@ private:
     std::string stream_file_;
     std::optional<Channel> streaming_channel_;
     std::set<std::string, std::less<>> failed_streams_;
+    SoundLevels levels_;
 };
 
 // The game's mixer: SDL2_mixer on the sound device, or, when the audio

@@ -406,6 +406,31 @@ void FileStore::SetInt(std::string_view key, int value) {
 
 bool FileStore::HasKey(std::string_view key) const { return values_.contains(key); }
 
+bool FileStore::KeepCopyAside() {
+    const fs::path path = file_path();
+    struct stat live {};
+    if (::lstat(path.c_str(), &live) != 0) {
+        if (errno == ENOENT) return true;  // nothing saved yet, nothing to keep
+        log_.Error("cannot keep a copy of " + QuotedPath(path) + ": " + SystemMessage(errno));
+        return false;
+    }
+    for (int copy = 1; copy <= kMaxAsideCopies; ++copy) {
+        const fs::path aside = folder_ / (file_name_ + ".before-reset-" + std::to_string(copy));
+        // A link's bytes are copied, never a second name for what it points at.
+        const int error = S_ISREG(live.st_mode) ? KeepUnderNewName(path, aside) : CopyToNewFile(path, aside);
+        if (error == EEXIST) continue;
+        if (error != 0) {
+            log_.Error("cannot keep a copy of " + QuotedPath(path) + ": " + SystemMessage(error));
+            return false;
+        }
+        log_.Info("kept the progress as it was before the reset as " + QuotedPath(aside));
+        return true;
+    }
+    log_.Error("cannot keep a copy of " + QuotedPath(path) + ": there are already " +
+               std::to_string(kMaxAsideCopies) + " copies");
+    return false;
+}
+
 bool FileStore::Commit() {
     // Nothing new since the last save; spare the disk an fsync.
     if (!unsaved_) return true;

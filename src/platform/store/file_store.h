@@ -48,6 +48,8 @@ public:
     bool Commit() override;
     bool HasUnsavedChanges() const override { return unsaved_; }
     bool HasKey(std::string_view key) const override;
+    // As <file_name>.before-reset-N, the lowest number free.
+    bool KeepCopyAside() override;
 
     // Another copy of the game held the folder when this store opened it:
     // nothing was read, and nothing is ever saved.

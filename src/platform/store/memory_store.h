@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/store/settings_store.h"
 
@@ -43,9 +44,17 @@ public:
 
     bool HasKey(std::string_view key) const override { return values_.contains(key); }
 
+    // The values as they stood at each KeepCopyAside, oldest first.
+    bool KeepCopyAside() override {
+        copies_.push_back(values_);
+        return true;
+    }
+    const std::vector<std::map<std::string, int, std::less<>>>& copies() const { return copies_; }
+
     int commit_count() const { return commit_count_; }
 
 private:
+    std::vector<std::map<std::string, int, std::less<>>> copies_;
     std::map<std::string, int, std::less<>> values_;
     int commit_count_ = 0;
     bool unsaved_ = false;

@@ -46,6 +46,10 @@ public:
     // Values set since the last commit that reached the disk.
     virtual bool HasUnsavedChanges() const = 0;
     virtual bool HasKey(std::string_view key) const = 0;
+    // Keeps what was last saved as a numbered copy beside it, before a
+    // grown-up starts the game again from nothing, so a reset pressed by
+    // mistake can be undone by hand. False (after logging) when it could not.
+    virtual bool KeepCopyAside() = 0;
 };
 
 }  // namespace meadow

@@ -31,4 +31,11 @@ bool FlushingStore::HasUnsavedChanges() const { return store_->HasUnsavedChanges
 
 bool FlushingStore::HasKey(std::string_view key) const { return store_->HasKey(key); }
 
+// The copy is a file like the progress, so it reaches the browser's store too.
+bool FlushingStore::KeepCopyAside() {
+    if (!store_->KeepCopyAside()) return false;
+    flush_();
+    return true;
+}
+
 }  // namespace meadow

@@ -23,6 +23,7 @@ public:
     bool Commit() override;
     bool HasUnsavedChanges() const override;
     bool HasKey(std::string_view key) const override;
+    bool KeepCopyAside() override;
 
 private:
     std::unique_ptr<SettingsStore> store_;

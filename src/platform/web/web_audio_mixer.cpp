@@ -67,6 +67,7 @@ void WebAudioMixer::CloseChannel(Channel channel) {
     if (!Find(channel, "close of")) return;
     CallSoundCloseChannel(channel);
     open_channels_.erase(channel);
+    levels_.Forget(channel);
 }
 
 void WebAudioMixer::Play(Channel channel, const ClipRef& clip, float volume, bool loop) {
@@ -83,7 +84,8 @@ void WebAudioMixer::Play(Channel channel, const ClipRef& clip, float volume, boo
         CallSoundStop(channel);
         return;
     }
-    CallSoundPlay(channel, clip_id, CheckedVolume(volume), loop ? 1 : 0);
+    levels_.SetOwn(channel, CheckedVolume(volume));
+    CallSoundPlay(channel, clip_id, levels_.Heard(channel), loop ? 1 : 0);
 }
 
 void WebAudioMixer::Stop(Channel channel) {
@@ -91,7 +93,20 @@ void WebAudioMixer::Stop(Channel channel) {
 }
 
 void WebAudioMixer::SetVolume(Channel channel, float volume) {
-    if (Find(channel, "volume on")) CallSoundVolume(channel, CheckedVolume(volume));
+    if (!Find(channel, "volume on")) return;
+    levels_.SetOwn(channel, CheckedVolume(volume));
+    CallSoundVolume(channel, levels_.Heard(channel));
+}
+
+void WebAudioMixer::SetKindVolume(SoundKind kind, float volume) {
+    levels_.SetKindVolume(kind, CheckedVolume(volume));
+    for (Channel channel : levels_.ChannelsOf(kind)) CallSoundVolume(channel, levels_.Heard(channel));
+}
+
+void WebAudioMixer::SetChannelKind(Channel channel, SoundKind kind) {
+    if (!Find(channel, "kind of")) return;
+    levels_.SetKind(channel, kind);
+    CallSoundVolume(channel, levels_.Heard(channel));
 }
 
 bool WebAudioMixer::IsPlaying(Channel channel) const {

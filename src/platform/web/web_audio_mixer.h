@@ -52,6 +52,8 @@ public:
     void Stop(Channel channel) override;
     void SetVolume(Channel channel, float volume) override;
     bool IsPlaying(Channel channel) const override;
+    void SetKindVolume(SoundKind kind, float volume) override;
+    void SetChannelKind(Channel channel, SoundKind kind) override;
     void NameChannel(Channel channel, std::string name) override;
 
     // The page's answer for a clip handed to it: the seconds of sound it
@@ -87,6 +89,7 @@ private:
     Channel next_channel_ = 0;
     std::map<std::string, int, std::less<>> clip_ids_;  // file -> index in clips_
     std::vector<KnownClip> clips_;
+    SoundLevels levels_;
 };
 
 // The browser's mixer, or, where the browser has no Web Audio, a silent

@@ -32,6 +32,8 @@ public:
     void Stop(Channel) override {}
     void SetVolume(Channel, float) override {}
     bool IsPlaying(Channel) const override { return false; }
+    void SetKindVolume(SoundKind, float) override {}
+    void SetChannelKind(Channel, SoundKind) override {}
 };
 
 TEST(AudioSourceChannelTest, OwnsOneChannelForItsWholeLife) {

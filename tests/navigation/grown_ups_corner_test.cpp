@@ -1,0 +1,146 @@
+// The grown-ups' corner on the difficulty screen: each choice says in words
+// what it is set to and steps to the next, the volumes reach the mixer by
+// kind of sound, every choice is saved, and a fresh start asks twice and
+// keeps the old progress aside.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/audio/audio_source.h"
+#include "platform/store/memory_store.h"
+#include "state/progress_keeper.h"
+#include "state/sound_volumes.h"
+#include "support/category_screen.h"
+
+namespace meadow {
+namespace {
+
+class GrownUpsCornerTest : public testing::CategoryScreenTest {
+protected:
+    void SetUp() override {
+        CategoryScreenTest::SetUp();
+        LoadStoredProgress(driver_->engine());  // as the start-up scene did
+        ApplySoundVolumes(driver_->engine());
+        ASSERT_TRUE(driver_->Tap("Btn_GrownUps"));
+        ASSERT_TRUE(TypeOnTheGate(RightAnswer()));
+        ASSERT_TRUE(Corner().is_open());
+    }
+    std::string Words(const char* button) { return Object(button).text->text; }
+    float Heard(const char* carrier) { return driver_->mixer().HeardVolume(Object(carrier).audio()->channel()); }
+};
+
+struct ChoiceCase {
+    const char* button;
+    std::int32_t* field;
+    const char* key;
+    std::vector<std::int32_t> values;  // from the start, one press each
+    std::vector<const char*> words;    // what the button says at each
+};
+
+// Every press steps to the next choice and back round to the first; the
+// button says it, and the frame's end saves it under its key.
+TEST_F(GrownUpsCornerTest, EveryChoiceStepsRoundItsValuesSaysThemAndIsSaved) {
+    const ChoiceCase cases[] = {
+        {"Corner_MusicVolume", &Config::MusicVolume, kMusicVolumeKey, {100, 75, 50, 25, 0}, {"100 %", "75 %", "50 %", "25 %", "Off"}},
+        {"Corner_WrongPair", &Config::WrongPairWait, kWrongPairWaitKey, {0, 1, 2},
+         {"A moment: 0.5 s", "Longer: 1.5 s", "Until next tap"}},
+        {"Corner_Preview", &Config::PreviewSeconds, kPreviewSecondsKey, {20, 30, 45, 10},
+         {"20 seconds", "30 seconds", "45 seconds", "10 seconds"}},
+        {"Corner_SpokenNames", &Config::SayEveryCard, kSayEveryCardKey, {0, 1}, {"Found pairs only", "Every card"}},
+        {"Corner_Letters", &Config::LowerCaseLetters, kLowerCaseLettersKey, {0, 1}, {"Capitals: ABC", "Small: abc"}},
+        {"Corner_PlayTime", &Config::PlayMinutes, kPlayMinutesKey, {0, 15, 30, 45, 60},
+         {"No limit", "15 minutes of play", "30 minutes of play", "45 minutes of play", "60 minutes of play"}},
+    };
+    for (const ChoiceCase& c : cases) {
+        SCOPED_TRACE(c.button);
+        for (std::size_t step = 0; step <= c.values.size(); ++step) {
+            const std::size_t at = step % c.values.size();
+            EXPECT_EQ(*c.field, c.values[at]);
+            EXPECT_NE(Words(c.button).find(c.words[at]), std::string::npos) << Words(c.button);
+            ASSERT_TRUE(driver_->Tap(c.button));
+            EXPECT_EQ(driver_->store().GetInt(c.key, -1), c.values[(at + 1) % c.values.size()]);
+        }
+        // Round once more, back to the start.
+        while (*c.field != c.values[0]) ASSERT_TRUE(driver_->Tap(c.button));
+    }
+}
+
+// Music, voices and effects each have a volume of their own, over the
+// sources' own (the music switch's 0 stays 0); the mixer hears at once.
+TEST_F(GrownUpsCornerTest, TheThreeVolumesReachTheMixerEachForItsOwnKindOfSound) {
+    Object("BgMusic").audio()->set_volume(1.0f);
+    ASSERT_TRUE(driver_->Tap("Corner_MusicVolume"));   // 75 %
+    ASSERT_TRUE(driver_->Tap("Corner_VoicesVolume"));  // 75 %
+    ASSERT_TRUE(driver_->Tap("Corner_VoicesVolume"));  // 50 %
+    for (int press = 0; press < 4; ++press) ASSERT_TRUE(driver_->Tap("Corner_EffectsVolume"));  // off
+    EXPECT_FLOAT_EQ(Heard("BgMusic"), 0.75f);
+    EXPECT_FLOAT_EQ(Heard("ObjectAudio"), 0.5f);
+    EXPECT_FLOAT_EQ(Heard("AudioSource"), 0.0f);
+    EXPECT_FLOAT_EQ(driver_->mixer().KindVolume(SoundKind::Music), 0.75f);
+    EXPECT_FLOAT_EQ(driver_->mixer().kind_volume_record().back().volume, 0.0f);
+    EXPECT_EQ(driver_->mixer().kind_volume_record().back().kind, SoundKind::Effects);
+
+    // A click started now is recorded at the volume a child would hear.
+    Object("AudioSource").audio()->set_clip(testing::Clip("Ui_17"));
+    Object("AudioSource").audio()->Play();
+    EXPECT_FLOAT_EQ(driver_->audio_record().back().heard_volume, 0.0f);
+    Object("BgMusic").audio()->set_volume(0.0f);  // the music switch
+    EXPECT_FLOAT_EQ(Heard("BgMusic"), 0.0f);
+}
+
+// One press of reset only asks again, in words; the second keeps the saved
+// progress aside and puts levels, coins and stickers back to the start,
+// leaving the grown-ups' own choices as they were.
+TEST_F(GrownUpsCornerTest, ResetAsksTwiceKeepsACopyAsideAndStartsAgain) {
+    Config::CoinsCount = 85;
+    Config::EasylevelCount = 7;
+    Config::HardlevelCount = 3;
+    Config::StickerStatus[4] = true;
+    Config::StickerIndex = 1;
+    ASSERT_TRUE(driver_->Tap("Corner_PlayTime"));  // a choice, saved with the progress
+    auto& store = static_cast<MemoryStore&>(driver_->store());
+
+    ASSERT_TRUE(driver_->Tap("Corner_Reset"));
+    EXPECT_EQ(Words("Corner_Reset"), "Tap again to reset");
+    EXPECT_EQ(Config::CoinsCount, 85);
+    EXPECT_TRUE(store.copies().empty());
+    // Any other press lets the question go.
+    ASSERT_TRUE(driver_->Tap("Corner_Letters"));
+    EXPECT_EQ(Words("Corner_Reset"), "Reset progress");
+    ASSERT_TRUE(driver_->Tap("Corner_Reset"));
+    ASSERT_TRUE(driver_->Tap("Corner_Reset"));
+
+    ASSERT_EQ(store.copies().size(), 1u);
+    EXPECT_EQ(store.copies()[0].at(kCoinsKey), 85);
+    EXPECT_EQ(store.copies()[0].at(kEasyLevelKey), 7);
+    EXPECT_EQ(Config::CoinsCount, 0);
+    EXPECT_EQ(Config::EasylevelCount, 1);
+    EXPECT_EQ(Config::HardlevelCount, 1);
+    EXPECT_EQ(Config::StickerIndex, 0);
+    EXPECT_FALSE(Config::StickerStatus[4]);
+    EXPECT_EQ(Config::PlayMinutes, 15);
+    EXPECT_EQ(store.GetInt(kCoinsKey, -1), 0);
+    EXPECT_EQ(store.GetInt(kEasyLevelKey, -1), 1);
+    EXPECT_NE(Words("Corner_Summary").find("Coins: 0"), std::string::npos) << Words("Corner_Summary");
+}
+
+TEST_F(GrownUpsCornerTest, QuitInTheCornerEndsTheGameAndIsHiddenWhereTheGameCannotQuit) {
+    ASSERT_TRUE(driver_->Tap("Corner_Quit"));
+    EXPECT_TRUE(driver_->app().quit_requested());
+
+    driver_->app().set_quit_available(false);
+    ASSERT_TRUE(driver_->Tap("Btn_CloseCorner"));
+    ASSERT_TRUE(driver_->Tap("Btn_GrownUps"));
+    ASSERT_TRUE(TypeOnTheGate(RightAnswer()));
+    EXPECT_FALSE(Object("Corner_Quit").active_self());
+}
+
+TEST_F(GrownUpsCornerTest, TheStoreButtonOpensTheStorePage) {
+    ASSERT_TRUE(driver_->Tap("Corner_Store"));
+    EXPECT_EQ(opened_, std::vector<std::string>{testing::kStorePage});
+}
+
+}  // namespace
+}  // namespace meadow
