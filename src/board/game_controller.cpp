@@ -48,6 +48,10 @@ void GameController::OnCreate() {
     for (const SharedPictures* set :
          {&AlphabetSprites, &NumberSprites, &AnimalSprites, &BirdSprites, &VegetableSprites, &FruitsSprites})
         ObjectSpriteList.push_back(*set);
+    // The grown-ups may choose the small letters; the capitals stand in
+    // while the media has none.
+    if (Config::LowerCaseLetters == 1 && AssetCatalogue::LowerCaseSprites && !AssetCatalogue::LowerCaseSprites->empty())
+        ObjectSpriteList.front() = AssetCatalogue::LowerCaseSprites;
     for (const SharedPictures* set :
          {&AlphabetCovers, &NumberCovers, &AnimalCovers, &BirdCovers, &VegetableCovers, &FruitsCovers})
         CardSpriteList.push_back(*set);

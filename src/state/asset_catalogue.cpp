@@ -4,7 +4,7 @@ namespace meadow {
 
 void AssetCatalogue::Clear() {
     for (SharedPictures* set : {&AlphabetSprites, &NumberSprites, &AnimalSprites, &BirdSprites, &VegetableSprites,
-                                &FruitsSprites, &AlphabetCovers, &NumberCovers, &AnimalCovers, &BirdCovers,
+                                &FruitsSprites, &LowerCaseSprites, &AlphabetCovers, &NumberCovers, &AnimalCovers, &BirdCovers,
                                 &VegetableCovers, &FruitsCovers})
         set->reset();
     UiSounds.reset();

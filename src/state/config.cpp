@@ -17,6 +17,7 @@ void Config::ResetToProcessStart() {
     EggsIndex = -1;
     StickerStatus.fill(false);
     StickerIndex = 0;
+    LowerCaseLetters = 0;
 }
 
 }  // namespace meadow

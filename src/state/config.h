@@ -38,6 +38,8 @@ struct Config {
     static inline std::array<bool, 16> StickerStatus{};
     // Stickers won in the current cycle of 32.
     static inline std::int32_t StickerIndex = 0;
+    // 1: the letter boards deal the small letters instead of the capitals (a grown-ups' choice).
+    static inline std::int32_t LowerCaseLetters = 0;
 
     // Every field back to its value at process start. A new process starts
     // this way by itself; tests call it between runs of the game.
