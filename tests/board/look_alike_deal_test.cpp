@@ -2,6 +2,7 @@
 // game's own catalogue dealt on every board, a set too alike to keep them
 // apart, and the small letters chosen by the grown-ups.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -41,33 +42,48 @@ TEST_F(LookAlikeDealTest, TheGamesOwnPicturesNeverPutLookAlikesOnOneBoard) {
     CapturedLog log;
     auto media = MediaCatalogue::FromManifestFile("media/media.json", log.log(), error);
     ASSERT_TRUE(media) << error;
-    const char* const sets[] = {"alphabet", "number", "animal", "bird", "vegetable", "fruits"};
-    SharedPictures* faces[] = {&AssetCatalogue::AlphabetSprites, &AssetCatalogue::NumberSprites,
-                               &AssetCatalogue::AnimalSprites, &AssetCatalogue::BirdSprites,
-                               &AssetCatalogue::VegetableSprites, &AssetCatalogue::FruitsSprites};
+    struct Set {
+        const char* name;
+        int category;
+        SharedPictures* faces;
+        int lower_case;
+    };
+    const Set sets[] = {
+        {"alphabet", 0, &AssetCatalogue::AlphabetSprites, 0},
+        {"lowercase", 0, &AssetCatalogue::LowerCaseSprites, 1},
+        {"number", 1, &AssetCatalogue::NumberSprites, 0},
+        {"animal", 2, &AssetCatalogue::AnimalSprites, 0},
+        {"bird", 3, &AssetCatalogue::BirdSprites, 0},
+        {"vegetable", 4, &AssetCatalogue::VegetableSprites, 0},
+        {"fruits", 5, &AssetCatalogue::FruitsSprites, 0},
+    };
     int look_alikes_in_the_table = 0;
-    for (int k = 0; k < 6; ++k) {
-        const auto* ids = media->FindSet(std::string("objects/") + sets[k]);
-        ASSERT_NE(ids, nullptr) << sets[k];
-        PictureSet set;
+    for (const Set& set : sets) {
+        const auto* ids = media->FindSet(std::string("objects/") + set.name);
+        ASSERT_NE(ids, nullptr) << set.name;
+        PictureSet pictures;
         for (const std::string& id : *ids) {
-            set.push_back(media->FindPicture(id));
-            look_alikes_in_the_table += static_cast<int>(set.back()->look_alikes.size());
+            pictures.push_back(media->FindPicture(id));
+            look_alikes_in_the_table += static_cast<int>(pictures.back()->look_alikes.size());
         }
-        *faces[k] = std::make_shared<const PictureSet>(set);
+        *set.faces = std::make_shared<const PictureSet>(pictures);
     }
-    // The table names the swan and the dove, the duck and the goose, and more.
-    ASSERT_GE(look_alikes_in_the_table, 10);
+    // The table names the swan and the dove, the duck and the goose, b and d, and more.
+    ASSERT_GE(look_alikes_in_the_table, 20);
 
-    for (int category = 0; category < 6; ++category)
+    for (const Set& set : sets)
         for (const char* scene : kBoards)
             for (std::uint64_t seed = 1; seed <= 40; ++seed) {
-                SCOPED_TRACE(std::string(sets[category]) + " on " + scene + ", seed " + std::to_string(seed));
+                SCOPED_TRACE(std::string(set.name) + " on " + scene + ", seed " + std::to_string(seed));
                 Relaunch();
-                Config::SpriteListName = std::to_string(category);
+                Config::SpriteListName = std::to_string(set.category);
+                Config::LowerCaseLetters = set.lower_case;
                 Open({.scene = scene, .seed = seed});
                 const std::vector<PictureRef> dealt = Dealt();
                 ASSERT_EQ(dealt.size(), static_cast<std::size_t>(PairsOnBoard(scene)));
+                for (const PictureRef& picture : dealt)
+                    ASSERT_NE(std::find((*set.faces)->begin(), (*set.faces)->end(), picture), (*set.faces)->end())
+                        << picture->name << " is not of " << set.name;
                 for (std::size_t i = 0; i < dealt.size(); ++i)
                     for (std::size_t j = i + 1; j < dealt.size(); ++j)
                         ASSERT_FALSE(LookAlike(*dealt[i], *dealt[j]))

@@ -208,6 +208,17 @@ def cover_svg(category: str, kind: str, colour: str) -> str:
     return card_svg(dark, field, art, defs)
 
 
+def letter_items(letters: str, groups: list[list[str]]) -> list[dict]:
+    """The letters as objects.json items, each naming the others of its groups."""
+    return [{"name": letter, "look_alikes": [o for g in groups if letter in g for o in g if o != letter]}
+            for letter in letters]
+
+
+def add_look_alikes(catalogue: PictureCatalogue, set_name: str, items: list[dict]) -> None:
+    for picture_id, others in look_alike_ids(set_name, items).items():
+        catalogue.pictures[picture_id]["look_alikes"] = others
+
+
 def main() -> int:
     args = standard_arguments(__doc__.splitlines()[0])
     if args.emoji is None:
@@ -236,14 +247,16 @@ def main() -> int:
             catalogue.add(f"objects/{category}/{name}", name, card_svg(edge, field, art, defs),
                           CARD_WORLD, CARD_PIXELS, f"objects/{category}", extra)
         if category in EMOJI_CATEGORIES:
-            for picture_id, others in look_alike_ids(category, objects[category]).items():
-                catalogue.pictures[picture_id]["look_alikes"] = others
+            add_look_alikes(catalogue, category, objects[category])
         if category == "alphabet":
+            letters = objects["alphabet"]
+            add_look_alikes(catalogue, category, letter_items(letters["letters"], letters["capital_look_alikes"]))
             # On the alphabet's own field, in the capitals' colours.
-            for i, letter in enumerate(objects["alphabet"]["letters"]):
+            for i, letter in enumerate(letters["letters"]):
                 art = small_letter_art(letter, GLYPH_COLOURS[i % len(GLYPH_COLOURS)])
                 catalogue.add(f"objects/{LOWER_CASE_SET}/{letter}", letter, card_svg(edge, field, art, defs),
                               CARD_WORLD, CARD_PIXELS, f"objects/{LOWER_CASE_SET}", font_recipe)
+            add_look_alikes(catalogue, LOWER_CASE_SET, letter_items(letters["letters"], letters["small_look_alikes"]))
 
     for category in CATEGORIES:
         for k, (kind, colour) in enumerate(COVER_LOOKS, start=1):

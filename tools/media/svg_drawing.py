@@ -89,7 +89,7 @@ def natural(colour: str) -> str:
     """Violets and lavenders (the art's shading of white, grey and black fur and
     feathers) made the neutral greys they stand for; other colours unchanged."""
     hue, light, saturation = _hls(colour)
-    if saturation < 0.08 or not 0.6 <= hue <= 0.95:
+    if saturation < 0.08 or not 0.6 <= hue <= 0.9:
         return colour
     return _hex((0.6, light, min(saturation, 0.07)))
 
