@@ -3,7 +3,7 @@
 # ink at 3 : 1 or more against the card it stands on, or a small child
 # cannot make it out. The ink is the face's most common dark colour (the
 # letter or numeral and its dots); the card is the darkest part of its pale
-# field, at the foot of the card.
+# field, in the lower corners of the card.
 #   $1: the media folder (with media.json)
 set -euo pipefail
 media=${1:?media folder}
@@ -51,8 +51,8 @@ for set_id in SETS:
     for picture_id in ids:
         width, height, raw = pixels(media / manifest["pictures"][picture_id]["file"])
         at = lambda x, y: tuple(raw[(y * width + x) * 4:(y * width + x) * 4 + 3])
-        # The field's darkest colour: its foot, clear of the rim and the art.
-        card = min((at(x, height - 22) for x in (24, width // 2, width - 25)), key=luminance)
+        # The field's darkest colour: its lower corners, inside the rim and clear of the art.
+        card = min((at(x, height - 22) for x in (22, width - 23)), key=luminance)
         ink = Counter()
         # Inside the white rim, so the card's thin coloured edge is not counted.
         rim = width // 10

@@ -110,36 +110,42 @@ def small_letter_art(letter: str, colour: str) -> str:
     return glyph(letter.lower(), FIELD_CENTRE[0], baseline, size, colour)
 
 
-# Rows of at most four, filled from the top, so that even twelve dots are
-# big enough to count on a Normal board of a 7-inch tablet (4 mm and more).
-DOT_ROWS = {1: [1], 2: [2], 3: [3], 4: [2, 2], 5: [3, 2], 6: [3, 3], 7: [4, 3], 8: [4, 4],
-            9: [3, 3, 3], 10: [4, 4, 2], 11: [4, 4, 3], 12: [4, 4, 4]}
-DOT_RADIUS, DOT_PITCH = 16, 40
+# The dots in even rows, as on a die where a child knows the pattern (four,
+# five). Up to nine they stand three to a row, each coloured dot 44 of the
+# card's 208 pixels across: 4 mm on a 7-inch tablet on every board. Ten to
+# twelve need rows of four, so their dots are a little smaller (38 pixels:
+# 4.6 mm on an Easy board of that tablet, 3.5 mm on a Hard one).
+DOT_ROWS = {1: [1], 2: [2], 3: [3], 4: [2, 2], 5: [2, 1, 2], 6: [3, 3], 7: [2, 3, 2], 8: [3, 2, 3],
+            9: [3, 3, 3], 10: [3, 4, 3], 11: [4, 3, 4], 12: [4, 4, 4]}
+# (outer radius, pitch across, pitch down); the white ring takes 2 of the radius.
+BIG_DOTS, SMALL_DOTS = (24, 56, 54), (21, 45, 50)
+DOTS_CENTRE_Y = 163
 
 
-def counting_dots(count: int, centre_y: float, colour: str) -> str:
+def counting_dots(count: int, colour: str) -> str:
     """The count as dots in even rows, each dot ringed in white."""
     rows = DOT_ROWS[count]
-    top = centre_y - (len(rows) - 1) * DOT_PITCH / 2
+    radius, across, down = BIG_DOTS if max(rows) <= 3 else SMALL_DOTS
+    top = DOTS_CENTRE_Y - (len(rows) - 1) * down / 2
     edge = mix(colour, "#1B2340", 0.45)
     dots = []
     for row, in_row in enumerate(rows):
-        left = FIELD_CENTRE[0] - (in_row - 1) * DOT_PITCH / 2
+        left = FIELD_CENTRE[0] - (in_row - 1) * across / 2
         for i in range(in_row):
-            cx, cy = left + i * DOT_PITCH, top + row * DOT_PITCH
-            dots.append(f'<circle cx="{cx:g}" cy="{cy:g}" r="{DOT_RADIUS:g}" fill="{colour}" '
+            cx, cy = left + i * across, top + row * down
+            dots.append(f'<circle cx="{cx:g}" cy="{cy:g}" r="{radius:g}" fill="{colour}" '
                         f'stroke="#FFFFFF" stroke-width="4"/>'
-                        f'<circle cx="{cx:g}" cy="{cy:g}" r="{DOT_RADIUS + 3:g}" fill="none" '
+                        f'<circle cx="{cx:g}" cy="{cy:g}" r="{radius + 3:g}" fill="none" '
                         f'stroke="{edge}" stroke-width="1.5"/>')
     return "".join(dots)
 
 
 def number_art(number: int, colour: str) -> str:
     # The numeral keeps one place on every card, over the dots' area.
-    size = 90
-    numeral_top = 34
+    size = 70
+    numeral_top = 18
     baseline = numeral_top + size * CAP_HEIGHT
-    return glyph(str(number), FIELD_CENTRE[0], baseline, size, colour) + counting_dots(number, 182, colour)
+    return glyph(str(number), FIELD_CENTRE[0], baseline, size, colour) + counting_dots(number, colour)
 
 
 # How an object's art may be recoloured (objects.json `colours`).
