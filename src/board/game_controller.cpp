@@ -50,8 +50,9 @@ void GameController::OnCreate() {
         ObjectSpriteList.push_back(*set);
     // The grown-ups may choose the small letters; the capitals stand in
     // while the media has none.
-    if (Config::LowerCaseLetters == 1 && AssetCatalogue::LowerCaseSprites && !AssetCatalogue::LowerCaseSprites->empty())
-        ObjectSpriteList.front() = AssetCatalogue::LowerCaseSprites;
+    const SharedPictures& small_letters = AssetCatalogue::LowerCaseSprites;
+    if (Config::LowerCaseLetters == 1 && small_letters && !small_letters->empty())
+        ObjectSpriteList.front() = small_letters;
     for (const SharedPictures* set :
          {&AlphabetCovers, &NumberCovers, &AnimalCovers, &BirdCovers, &VegetableCovers, &FruitsCovers})
         CardSpriteList.push_back(*set);

@@ -123,10 +123,10 @@ TEST_F(LookAlikeDealTest, TheLetterBoardsDealTheSmallLettersWhenTheGrownUpsChoos
     for (const LetterCase& c : cases) {
         SCOPED_TRACE("LowerCaseLetters " + std::to_string(c.lower_case) +
                      (c.small_letters_published ? "" : ", no small letters"));
-        AssetCatalogue::LowerCaseSprites =
-            c.small_letters_published
-                ? Named({{"small0"}, {"small1"}, {"small2"}, {"small3"}, {"small4"}, {"small5"}, {"small6"}, {"small7"}})
-                : nullptr;
+        AssetCatalogue::LowerCaseSprites = nullptr;
+        if (c.small_letters_published)
+            AssetCatalogue::LowerCaseSprites =
+                Named({{"small0"}, {"small1"}, {"small2"}, {"small3"}, {"small4"}, {"small5"}, {"small6"}, {"small7"}});
         Relaunch();
         Config::SpriteListName = "0";
         Config::LowerCaseLetters = c.lower_case;

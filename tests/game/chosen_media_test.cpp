@@ -60,11 +60,13 @@ TEST_F(ChosenMediaTest, TheLetterBoardsNeedTheSmallLettersWhenTheyAreChosen) {
     AssetCatalogue::AlphabetCovers = Set({"1"}, "covers/alphabet");
     Config::SpriteListName = "0";
     Config::LowerCaseLetters = 1;
-    EXPECT_EQ(ChosenMediaFor("GameScene_Easy"), (std::vector<std::string>{"objects/alphabet/a.png", "covers/alphabet/1.png"}));
+    const std::vector<std::string> capitals{"objects/alphabet/a.png", "covers/alphabet/1.png"};
+    const std::vector<std::string> small_letters{"objects/lowercase/a.png", "covers/alphabet/1.png"};
+    EXPECT_EQ(ChosenMediaFor("GameScene_Easy"), capitals);
     AssetCatalogue::LowerCaseSprites = Set({"a"}, "objects/lowercase");
-    EXPECT_EQ(ChosenMediaFor("GameScene_Easy"), (std::vector<std::string>{"objects/lowercase/a.png", "covers/alphabet/1.png"}));
+    EXPECT_EQ(ChosenMediaFor("GameScene_Easy"), small_letters);
     Config::LowerCaseLetters = 0;
-    EXPECT_EQ(ChosenMediaFor("GameScene_Easy"), (std::vector<std::string>{"objects/alphabet/a.png", "covers/alphabet/1.png"}));
+    EXPECT_EQ(ChosenMediaFor("GameScene_Easy"), capitals);
 }
 
 TEST_F(ChosenMediaTest, OtherScenesAndBoardsWithoutAChoiceNeedNothingMore) {

@@ -6,8 +6,11 @@ Every card is one shape (recipes/objects/card.svg): faces carry a letter (the
 capitals, and the small letters as a set of their own), a numeral with
 counting dots, or an emoji picture on a pastel field of their category;
 covers carry a pattern and the category's emblem on a coloured field. No
-emblem is the picture of any face, so a back is never taken for a face. Each picture's recipe is its finished SVG text, so a change to a
-template, a colour or an emoji file redraws exactly the pictures it touches.
+emblem is the picture of any face, so a back is never taken for a face.
+Pictures a child could take for one another name each other as look-alikes
+in the catalogue, for the deal to keep apart. Each picture's recipe is its
+finished SVG text, so a change to a template, a colour or an emoji file
+redraws exactly the pictures it touches.
 """
 
 from __future__ import annotations

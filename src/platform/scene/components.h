@@ -23,11 +23,11 @@ struct Picture {
     // never shows them together (see LookAlike).
     std::vector<std::string> look_alikes{};
 };
+using PictureRef = std::shared_ptr<const Picture>;
 
 // Whether two pictures are too alike to share a board, whichever of the two
 // names the other.
 bool LookAlike(const Picture& a, const Picture& b);
-using PictureRef = std::shared_ptr<const Picture>;
 
 struct Image {
     PictureRef picture;  // may be null: a plain colored rectangle
