@@ -48,6 +48,11 @@ void GameController::OnCreate() {
     for (const SharedPictures* set :
          {&AlphabetSprites, &NumberSprites, &AnimalSprites, &BirdSprites, &VegetableSprites, &FruitsSprites})
         ObjectSpriteList.push_back(*set);
+    // The grown-ups may choose the small letters; the capitals stand in
+    // while the media has none.
+    const SharedPictures& small_letters = AssetCatalogue::LowerCaseSprites;
+    if (Config::LowerCaseLetters == 1 && small_letters && !small_letters->empty())
+        ObjectSpriteList.front() = small_letters;
     for (const SharedPictures* set :
          {&AlphabetCovers, &NumberCovers, &AnimalCovers, &BirdCovers, &VegetableCovers, &FruitsCovers})
         CardSpriteList.push_back(*set);

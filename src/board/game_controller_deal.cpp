@@ -15,6 +15,20 @@
 
 namespace meadow {
 
+namespace {
+
+// The places in `left` of the pictures unlike every picture already dealt.
+std::vector<std::size_t> UnlikeTheDealt(const PictureSet& left, const PictureSet& dealt) {
+    std::vector<std::size_t> places;
+    for (std::size_t place = 0; place < left.size(); ++place)
+        if (std::none_of(dealt.begin(), dealt.end(),
+                         [&](const PictureRef& on_board) { return LookAlike(*left[place], *on_board); }))
+            places.push_back(place);
+    return places;
+}
+
+}  // namespace
+
 std::string GameController::BoardName() const { return "board " + Quoted(engine().scenes().active_scene_name()); }
 
 PictureSet GameController::ShowablePictures(const PictureSet& pictures) {
@@ -66,15 +80,29 @@ void GameController::AssignSprites() {
 
     Random& random = engine().app().random();
     SpriteList.clear();
+    PictureSet dealt;
+    bool look_alikes_dealt = false;
     for (std::size_t pair = 0; pair < pairs; ++pair) {
         // Too few pictures for the pairs: they are all dealt again rather
         // than leave a pair blank.
         if (SpriteList.empty()) SpriteList = pictures;
-        const auto drawn = static_cast<std::size_t>(random.Range(static_cast<int>(SpriteList.size())));
+        // Two pictures a child could take for one another (a swan and a
+        // dove) never share a board while another picture can be drawn;
+        // when none can, the board is still dealt, and the log says so.
+        std::vector<std::size_t> places = UnlikeTheDealt(SpriteList, dealt);
+        if (places.empty()) {
+            look_alikes_dealt = true;
+            places = UnlikeTheDealt(SpriteList, {});
+        }
+        const std::size_t drawn = places[static_cast<std::size_t>(random.Range(static_cast<int>(places.size())))];
         for (SceneObject* card : {FirstGroup[pair], SecondGroup[pair]})
             if (card->image) card->image->picture = SpriteList[drawn];
+        dealt.push_back(SpriteList[drawn]);
         SpriteList.erase(SpriteList.begin() + static_cast<std::ptrdiff_t>(drawn));
     }
+    if (look_alikes_dealt)
+        engine().log().Warning(BoardName() + ": category " + std::to_string(index) + " has too few pictures unlike " +
+                               "each other for " + std::to_string(pairs) + " pairs; some look-alikes share the board");
     for (SceneObject* card : AllBtns)
         if (SceneObject* back = CoverOf(card); back && back->image) back->image->picture = cover;
 }

@@ -33,6 +33,9 @@ std::vector<std::string> ChosenMediaFor(const std::string& scene) {
     const SharedPictures* const covers[6] = {&A::AlphabetCovers, &A::NumberCovers, &A::AnimalCovers,
                                              &A::BirdCovers,     &A::VegetableCovers, &A::FruitsCovers};
     const SharedPictures* faces = ChosenSet(sprites);
+    if (faces == &A::AlphabetSprites && Config::LowerCaseLetters == 1 && A::LowerCaseSprites &&
+        !A::LowerCaseSprites->empty())
+        faces = &A::LowerCaseSprites;
     const SharedPictures* backs = ChosenSet(covers);
     std::vector<std::string> files;
     std::set<std::string> names;

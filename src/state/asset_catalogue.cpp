@@ -4,8 +4,8 @@ namespace meadow {
 
 void AssetCatalogue::Clear() {
     for (SharedPictures* set : {&AlphabetSprites, &NumberSprites, &AnimalSprites, &BirdSprites, &VegetableSprites,
-                                &FruitsSprites, &AlphabetCovers, &NumberCovers, &AnimalCovers, &BirdCovers,
-                                &VegetableCovers, &FruitsCovers})
+                                &FruitsSprites, &LowerCaseSprites, &AlphabetCovers, &NumberCovers, &AnimalCovers,
+                                &BirdCovers, &VegetableCovers, &FruitsCovers})
         set->reset();
     UiSounds.reset();
     ObjectSounds.reset();

@@ -19,6 +19,8 @@ struct AssetCatalogue {
     // Object pictures and card covers by category, in category order.
     static inline SharedPictures AlphabetSprites, NumberSprites, AnimalSprites, BirdSprites, VegetableSprites,
         FruitsSprites;
+    // The small letters, dealt on the alphabet's covers when chosen.
+    static inline SharedPictures LowerCaseSprites;
     static inline SharedPictures AlphabetCovers, NumberCovers, AnimalCovers, BirdCovers, VegetableCovers,
         FruitsCovers;
     static inline SharedBank UiSounds;

@@ -79,6 +79,7 @@ void InitialisingScript::PublishCatalogue() {
     AssetCatalogue::BirdSprites = share(BirdImages);
     AssetCatalogue::VegetableSprites = share(VegetableImages);
     AssetCatalogue::FruitsSprites = share(FruitsImages);
+    AssetCatalogue::LowerCaseSprites = share(LowerCaseImages);
     AssetCatalogue::AlphabetCovers = share(AlphabetCards);
     AssetCatalogue::NumberCovers = share(NumberCards);
     AssetCatalogue::AnimalCovers = share(AnimalCards);
@@ -97,6 +98,7 @@ void RegisterInitialisingScript(ControllerRegistry& registry) {
         t.Field("BirdImages", &InitialisingScript::BirdImages);
         t.Field("VegetableImages", &InitialisingScript::VegetableImages);
         t.Field("FruitsImages", &InitialisingScript::FruitsImages);
+        t.Field("LowerCaseImages", &InitialisingScript::LowerCaseImages);
         t.Field("AlphabetCards", &InitialisingScript::AlphabetCards);
         t.Field("NumberCards", &InitialisingScript::NumberCards);
         t.Field("AnimalCards", &InitialisingScript::AnimalCards);

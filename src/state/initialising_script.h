@@ -17,6 +17,7 @@ class ControllerRegistry;
 class InitialisingScript : public Controller {
 public:
     std::vector<PictureRef> AlphabetImages, NumberImages, AnimalImages, BirdImages, VegetableImages, FruitsImages;
+    std::vector<PictureRef> LowerCaseImages;
     std::vector<PictureRef> AlphabetCards, NumberCards, AnimalCards, BirdCards, VegetableCards, FruitsCards;
     std::vector<ClipRef> UiClips;
     std::vector<ClipRef> ObjectClips;

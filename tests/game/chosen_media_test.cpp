@@ -53,6 +53,22 @@ TEST_F(ChosenMediaTest, ABoardNeedsTheChosenSetsPicturesCoversAndNamesOnly) {
               (std::vector<std::string>{"objects/bird/owl.png", "covers/bird/1.png", "sounds/bird/owl.ogg"}));
 }
 
+// The letter boards deal the small letters when the grown-ups chose them,
+// on the alphabet's covers; the capitals while the media has none.
+TEST_F(ChosenMediaTest, TheLetterBoardsNeedTheSmallLettersWhenTheyAreChosen) {
+    AssetCatalogue::AlphabetSprites = Set({"a"}, "objects/alphabet");
+    AssetCatalogue::AlphabetCovers = Set({"1"}, "covers/alphabet");
+    Config::SpriteListName = "0";
+    Config::LowerCaseLetters = 1;
+    const std::vector<std::string> capitals{"objects/alphabet/a.png", "covers/alphabet/1.png"};
+    const std::vector<std::string> small_letters{"objects/lowercase/a.png", "covers/alphabet/1.png"};
+    EXPECT_EQ(ChosenMediaFor("GameScene_Easy"), capitals);
+    AssetCatalogue::LowerCaseSprites = Set({"a"}, "objects/lowercase");
+    EXPECT_EQ(ChosenMediaFor("GameScene_Easy"), small_letters);
+    Config::LowerCaseLetters = 0;
+    EXPECT_EQ(ChosenMediaFor("GameScene_Easy"), capitals);
+}
+
 TEST_F(ChosenMediaTest, OtherScenesAndBoardsWithoutAChoiceNeedNothingMore) {
     Config::SpriteListName = "2";
     EXPECT_TRUE(ChosenMediaFor("CategoryScene").empty());

@@ -49,6 +49,10 @@ TEST_F(GeneratedMediaTest, EveryCategoryHasEnoughDistinctPicturesAndCovers) {
     std::vector<std::string> a_to_z;
     for (char c = 'a'; c <= 'z'; ++c) a_to_z.push_back(std::string(1, c));
     EXPECT_EQ(letters, a_to_z);
+    // The small letters are named as the capitals, so each is spoken the same.
+    std::vector<std::string> small_letters = Names("objects/lowercase");
+    std::sort(small_letters.begin(), small_letters.end());
+    EXPECT_EQ(small_letters, a_to_z);
 
     for (const char* category : kCategories) {
         SCOPED_TRACE(category);

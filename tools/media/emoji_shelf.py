@@ -5,8 +5,10 @@ from __future__ import annotations
 import re
 import tempfile
 from pathlib import Path
+from typing import Callable
 
 from media_common import Job, file_digest, run, run_jobs
+from svg_drawing import recoloured
 
 
 class EmojiShelf:
@@ -49,9 +51,13 @@ class EmojiShelf:
             temp.write_text(box.stdout.strip())
         return action
 
-    def fitted(self, name: str, x: float, y: float, width: float, height: float) -> str:
-        """The emoji nested as an SVG whose drawn outline fills the box (keeping its shape)."""
+    def fitted(self, name: str, x: float, y: float, width: float, height: float,
+               colours: Callable[[str], str] | None = None) -> str:
+        """The emoji nested as an SVG whose drawn outline fills the box (keeping its shape),
+        each of its colours passed through `colours` when given."""
         text = self.path(name).read_text()
+        if colours is not None:
+            text = recoloured(text, colours)
         root = text[text.index("<svg"):]
         found = re.search(r'viewBox="([^"]+)"', root[:root.index(">")])  # most are "0 0 32 32", not all
         min_x, min_y, view_w, view_h = (float(v) for v in found.group(1).split()) if found else (0, 0, 32, 32)

@@ -2,11 +2,15 @@
 
     python3 tools/media/pictures_objects.py --out DIR --emoji DIR [-j N]
 
-Every card is one shape (recipes/objects/card.svg): faces carry a letter, a
-numeral with counting dots, or an emoji picture on a pastel field of their
-category; covers carry a pattern and the category's emblem on a coloured
-field. Each picture's recipe is its finished SVG text, so a change to a
-template, a colour or an emoji file redraws exactly the pictures it touches.
+Every card is one shape (recipes/objects/card.svg): faces carry a letter (the
+capitals, and the small letters as a set of their own), a numeral with
+counting dots, or an emoji picture on a pastel field of their category;
+covers carry a pattern and the category's emblem on a coloured field. No
+emblem is the picture of any face, so a back is never taken for a face.
+Pictures a child could take for one another name each other as look-alikes
+in the catalogue, for the deal to keep apart. Each picture's recipe is its
+finished SVG text, so a change to a template, a colour or an emoji file
+redraws exactly the pictures it touches.
 """
 
 from __future__ import annotations
@@ -17,8 +21,8 @@ from pathlib import Path
 
 from emoji_shelf import EmojiShelf
 from media_common import file_digest, run_jobs, standard_arguments, write_json
-from svg_drawing import (PictureCatalogue, filled_template, lettering_font, linear_gradient, mix, nested_svg,
-                         star_points, word)
+from svg_drawing import (PictureCatalogue, brighter, filled_template, lettering_font, linear_gradient, mix,
+                         natural, nested_svg, star_points, word)
 
 HERE = Path(__file__).resolve().parent
 RECIPES = HERE / "recipes" / "objects"
@@ -31,6 +35,10 @@ FIELD_CENTRE = (104, 130)
 
 CATEGORIES = ["alphabet", "number", "animal", "bird", "vegetable", "fruits"]
 EMOJI_CATEGORIES = CATEGORIES[2:]
+# The small letters: a set of faces of their own, dealt on the alphabet's
+# covers when the grown-ups choose them; each is named as its capital is,
+# so it is spoken the same.
+LOWER_CASE_SET = "lowercase"
 
 # Each category's face: field top and bottom colours, and the thin edge colour.
 FACE_COLOURS = {
@@ -43,9 +51,10 @@ FACE_COLOURS = {
     "fruits": ("#FFEEF4", "#FBD3E2", "#DD8DAB"),
 }
 
-# Letters and numerals cycle through bright colours that stay apart for
-# colour-blind eyes too (each one differs in lightness from its neighbours).
-GLYPH_COLOURS = ["#E4413F", "#2F74D0", "#F08A24", "#2E9E5B", "#8A55C9", "#E8B10B", "#1AA3A3", "#D9488F"]
+# Letters and numerals cycle through strong colours that stay apart for
+# colour-blind eyes too, each dark enough to stand at least 4.5 : 1 against
+# the deepest part of the pale card (the yellow is an ochre, the orange a rust).
+GLYPH_COLOURS = ["#BA2323", "#1D5AB5", "#A34200", "#166C38", "#7438B8", "#7A5400", "#076666", "#AC1565"]
 
 # Covers: five looks per category, told apart by pattern as well as colour;
 # the emblem in the middle tells the categories apart.
@@ -57,8 +66,6 @@ COVER_LOOKS = [
     ("checks", "#9B6FD6"),
 ]
 
-# Emblems written as Andika text rather than drawn shapes.
-TEXT_EMBLEMS = {"alphabet", "number"}
 
 
 def card_svg(edge: str, field: str, art: str, defs: str = "") -> str:
@@ -86,29 +93,49 @@ def glyph(text: str, x: float, baseline: float, size: float, colour: str) -> str
 # Andika's capitals stand 0.715 of the font size tall; the baseline goes that
 # far below the middle, halved, so a capital sits centred on the card.
 CAP_HEIGHT = 0.715
-
-
-# Andika's W is a whole em wide, a third wider than its neighbours: drawn
-# smaller so that it stays clear of the rim.
-LETTER_SCALE = {"W": 0.8}
+# One size for every capital, chosen so that the widest (W, a whole em)
+# still clears the rim with its outline: every letter has one optical size.
+CAPITAL_SIZE = 148
+# The small letters reach from 0.24 below the baseline (g, p, y) to 0.78
+# above it (b, d, l); that span is centred on the card.
+SMALL_SIZE = 168
+SMALL_DESCENT, SMALL_ASCENT = 0.24, 0.78
 
 
 def letter_art(letter: str, colour: str) -> str:
-    size = 160 * LETTER_SCALE.get(letter.upper(), 1.0)
+    size = CAPITAL_SIZE
     return glyph(letter.upper(), FIELD_CENTRE[0], FIELD_CENTRE[1] + size * CAP_HEIGHT / 2, size, colour)
 
 
-def counting_dots(count: int, centre_y: float, colour: str) -> str:
-    """Rows of five, as on a pre-school ten frame, each dot ringed in white."""
-    pitch, radius = 29, 11
-    rows = [min(5, count - start) for start in range(0, count, 5)]
-    top = centre_y - (len(rows) - 1) * pitch / 2
+def small_letter_art(letter: str, colour: str) -> str:
+    size = SMALL_SIZE
+    baseline = FIELD_CENTRE[1] + size * (SMALL_ASCENT - SMALL_DESCENT) / 2
+    return glyph(letter.lower(), FIELD_CENTRE[0], baseline, size, colour)
+
+
+# The dots in even rows, as on a die where a child knows the pattern (four,
+# five). Up to nine they stand three to a row, each coloured dot 44 of the
+# card's 208 pixels across: 4 mm on a 7-inch tablet on every board. Ten to
+# twelve need rows of four, so their dots are a little smaller (38 pixels:
+# 4.6 mm on an Easy board of that tablet, 3.5 mm on a Hard one).
+DOT_ROWS = {1: [1], 2: [2], 3: [3], 4: [2, 2], 5: [2, 1, 2], 6: [3, 3], 7: [2, 3, 2], 8: [3, 2, 3],
+            9: [3, 3, 3], 10: [3, 4, 3], 11: [4, 3, 4], 12: [4, 4, 4]}
+# (outer radius, pitch across, pitch down); the white ring takes 2 of the radius.
+BIG_DOTS, SMALL_DOTS = (24, 56, 54), (21, 45, 50)
+DOTS_CENTRE_Y = 163
+
+
+def counting_dots(count: int, colour: str) -> str:
+    """The count as dots in even rows, each dot ringed in white."""
+    rows = DOT_ROWS[count]
+    radius, across, down = BIG_DOTS if max(rows) <= 3 else SMALL_DOTS
+    top = DOTS_CENTRE_Y - (len(rows) - 1) * down / 2
     edge = mix(colour, "#1B2340", 0.45)
     dots = []
     for row, in_row in enumerate(rows):
-        left = FIELD_CENTRE[0] - (in_row - 1) * pitch / 2
+        left = FIELD_CENTRE[0] - (in_row - 1) * across / 2
         for i in range(in_row):
-            cx, cy = left + i * pitch, top + row * pitch
+            cx, cy = left + i * across, top + row * down
             dots.append(f'<circle cx="{cx:g}" cy="{cy:g}" r="{radius:g}" fill="{colour}" '
                         f'stroke="#FFFFFF" stroke-width="4"/>'
                         f'<circle cx="{cx:g}" cy="{cy:g}" r="{radius + 3:g}" fill="none" '
@@ -117,16 +144,41 @@ def counting_dots(count: int, centre_y: float, colour: str) -> str:
 
 
 def number_art(number: int, colour: str) -> str:
-    # The numeral keeps one place on every card; the dots fill the space below.
-    size = 112
-    numeral_top = 40
+    # The numeral keeps one place on every card, over the dots' area.
+    size = 70
+    numeral_top = 18
     baseline = numeral_top + size * CAP_HEIGHT
-    return glyph(str(number), FIELD_CENTRE[0], baseline, size, colour) + counting_dots(number, 192, colour)
+    return glyph(str(number), FIELD_CENTRE[0], baseline, size, colour) + counting_dots(number, colour)
 
 
-def emoji_art(emoji: EmojiShelf, name: str) -> str:
+# How an object's art may be recoloured (objects.json `colours`).
+COLOUR_CHANGES = {"natural": natural, "brighter": brighter}
+
+
+def emoji_art(emoji: EmojiShelf, item: dict) -> str:
     width, height = 166, 186
-    return emoji.fitted(name, FIELD_CENTRE[0] - width / 2, FIELD_CENTRE[1] - height / 2, width, height)
+    change = item.get("colours")
+    if change is not None and change not in COLOUR_CHANGES:
+        raise SystemExit(f"pictures_objects: objects.json: {item['name']!r} has colours {change!r}; "
+                         f"expected one of {sorted(COLOUR_CHANGES)}")
+    return emoji.fitted(item["emoji"], FIELD_CENTRE[0] - width / 2, FIELD_CENTRE[1] - height / 2, width, height,
+                        COLOUR_CHANGES.get(change))
+
+
+def look_alike_ids(category: str, items: list[dict]) -> dict[str, list[str]]:
+    """Each picture's look-alikes as catalogue ids, both ways round: the deal
+    keeps them off one board whichever of the two it draws first."""
+    names = {item["name"] for item in items}
+    pairs: dict[str, set[str]] = {}
+    for item in items:
+        for other in item.get("look_alikes", []):
+            if other not in names or other == item["name"]:
+                raise SystemExit(f"pictures_objects: objects.json: {item['name']!r} names look-alike {other!r}, "
+                                 f"which is not another picture of {category}")
+            pairs.setdefault(item["name"], set()).add(other)
+            pairs.setdefault(other, set()).add(item["name"])
+    return {f"objects/{category}/{name}": [f"objects/{category}/{o}" for o in sorted(others)]
+            for name, others in pairs.items()}
 
 
 def cover_pattern(kind: str, ink: str) -> str:
@@ -165,6 +217,17 @@ def cover_svg(category: str, kind: str, colour: str) -> str:
     return card_svg(dark, field, art, defs)
 
 
+def letter_items(letters: str, groups: list[list[str]]) -> list[dict]:
+    """The letters as objects.json items, each naming the others of its groups."""
+    return [{"name": letter, "look_alikes": [o for g in groups if letter in g for o in g if o != letter]}
+            for letter in letters]
+
+
+def add_look_alikes(catalogue: PictureCatalogue, set_name: str, items: list[dict]) -> None:
+    for picture_id, others in look_alike_ids(set_name, items).items():
+        catalogue.pictures[picture_id]["look_alikes"] = others
+
+
 def main() -> int:
     args = standard_arguments(__doc__.splitlines()[0])
     if args.emoji is None:
@@ -188,16 +251,26 @@ def main() -> int:
             entries = [(item["name"], number_art(int(item["name"]), GLYPH_COLOURS[i % len(GLYPH_COLOURS)]),
                         font_recipe) for i, item in enumerate(objects["number"])]
         else:
-            entries = [(item["name"], emoji_art(emoji, item["emoji"]), "") for item in objects[category]]
+            entries = [(item["name"], emoji_art(emoji, item), "") for item in objects[category]]
         for name, art, extra in entries:
             catalogue.add(f"objects/{category}/{name}", name, card_svg(edge, field, art, defs),
                           CARD_WORLD, CARD_PIXELS, f"objects/{category}", extra)
+        if category in EMOJI_CATEGORIES:
+            add_look_alikes(catalogue, category, objects[category])
+        if category == "alphabet":
+            letters = objects["alphabet"]
+            add_look_alikes(catalogue, category, letter_items(letters["letters"], letters["capital_look_alikes"]))
+            # On the alphabet's own field, in the capitals' colours.
+            for i, letter in enumerate(letters["letters"]):
+                art = small_letter_art(letter, GLYPH_COLOURS[i % len(GLYPH_COLOURS)])
+                catalogue.add(f"objects/{LOWER_CASE_SET}/{letter}", letter, card_svg(edge, field, art, defs),
+                              CARD_WORLD, CARD_PIXELS, f"objects/{LOWER_CASE_SET}", font_recipe)
+            add_look_alikes(catalogue, LOWER_CASE_SET, letter_items(letters["letters"], letters["small_look_alikes"]))
 
     for category in CATEGORIES:
         for k, (kind, colour) in enumerate(COVER_LOOKS, start=1):
             catalogue.add(f"covers/{category}/{k}", f"cover_{category}_{k}", cover_svg(category, kind, colour),
-                          CARD_WORLD, CARD_PIXELS, f"covers/{category}",
-                          font_recipe if category in TEXT_EMBLEMS else "")
+                          CARD_WORLD, CARD_PIXELS, f"covers/{category}")
 
     ran = run_jobs(catalogue.root, catalogue.jobs, args.jobs)
     write_json(args.out / "parts" / "pictures_objects.json",

@@ -7,7 +7,9 @@ generator's pictures: the jobs that draw them and their catalogue entries.
 
 from __future__ import annotations
 
+import colorsys
 import math
+import re
 from dataclasses import dataclass
 from pathlib import Path
 from string import Template
@@ -73,6 +75,51 @@ def mix(colour: str, other: str, amount: float) -> str:
     a = [int(colour[i:i + 2], 16) for i in (1, 3, 5)]
     b = [int(other[i:i + 2], 16) for i in (1, 3, 5)]
     return "#" + "".join(f"{round(x + (y - x) * amount):02X}" for x, y in zip(a, b))
+
+
+def _hls(colour: str) -> tuple[float, float, float]:
+    return colorsys.rgb_to_hls(*(int(colour[i:i + 2], 16) / 255 for i in (1, 3, 5)))
+
+
+def _hex(hls: tuple[float, float, float]) -> str:
+    return "#" + "".join(f"{round(min(1.0, max(0.0, c)) * 255):02X}" for c in colorsys.hls_to_rgb(*hls))
+
+
+def natural(colour: str) -> str:
+    """Violets and lavenders (the art's shading of white, grey and black fur and
+    feathers) made the neutral greys they stand for; other colours unchanged."""
+    hue, light, saturation = _hls(colour)
+    if saturation < 0.08 or not 0.6 <= hue <= 0.9:
+        return colour
+    return _hex((0.6, light, min(saturation, 0.07)))
+
+
+def brighter(colour: str) -> str:
+    """Lighter and livelier: dark, muddy browns lifted into warm, clear ones
+    (the art's violet and rosy shadows turned the brown of the fur)."""
+    hue, light, saturation = _hls(colour)
+    if saturation < 0.08:
+        return _hex((hue, light + (1 - light) * 0.15, saturation))
+    if hue >= 0.66 or hue <= 0.04:
+        hue, saturation = 0.045, max(saturation, 0.5)
+    return _hex((hue, light + (1 - light) * 0.15, min(1.0, saturation * 1.15)))
+
+
+def recoloured(svg: str, change) -> str:
+    """Every #RRGGBB colour of the SVG text passed through `change`, and so is
+    the flat colour that a shading filter's colour matrix paints with."""
+    svg = re.sub(r"#[0-9A-Fa-f]{6}\b", lambda m: change(m.group(0)), svg)
+
+    def flat_matrix(found: re.Match) -> str:
+        values = [float(v) for v in found.group(1).split()]
+        if len(values) != 20 or any(values[i] for i in range(20) if i not in (4, 9, 14, 18)):
+            return found.group(0)
+        colour = change("#" + "".join(f"{round(values[i] * 255):02X}" for i in (4, 9, 14)))
+        for i, k in zip((4, 9, 14), (1, 3, 5)):
+            values[i] = int(colour[k:k + 2], 16) / 255
+        return 'values="' + " ".join(f"{v:g}" for v in values) + '"'
+
+    return re.sub(r'values="([^"]*)"', flat_matrix, svg)
 
 
 def gradient_stops(stops: list[tuple[float, str] | tuple[float, str, float]]) -> str:

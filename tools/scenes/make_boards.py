@@ -60,8 +60,9 @@ HOME_BADGE_AT = (0.55, -0.5)
 LEVEL_AT = (-0.6, BAR_Y)
 # The start button covers the level badge while the faces are shown: it is
 # only there before play, and the cards need every bit of the height. At
-# 0.87 it is 12 mm high on a 7-inch phone of 9:16.
-START_AT, START_SCALE = (-0.6, BAR_Y), 0.87
+# 0.93, a little below the bar's line, its pill hides the whole badge, rim
+# and shadow too, and it is over 12 mm high on a 7-inch phone of 9:16.
+START_AT, START_SCALE = (-0.6, BAR_Y - 0.03), 0.93
 COIN_BADGE_AT, COIN_BADGE_SIZE = (2.5, BAR_Y), (2.0, 0.82)
 COIN_AT, COIN_SIZE = (1.5, BAR_Y), 0.86
 

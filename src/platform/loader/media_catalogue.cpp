@@ -41,7 +41,7 @@ float ReadSize(const Json& entry, std::string_view key, const std::string& where
 }
 
 Picture ReadPicture(const Json& entry, const fs::path& folder, const std::string& where) {
-    CheckKeys(entry, {"name", "file", "width", "height"}, where);
+    CheckKeys(entry, {"name", "file", "width", "height", "look_alikes"}, where);
     Picture picture;
     picture.name = ReadString(RequireKey(entry, "name", where), where + ".name");
     picture.file = MediaPath(entry, folder, where);
@@ -88,12 +88,31 @@ std::vector<std::string> ReadIdList(const Json& list, const std::string& where,
     return ids;
 }
 
+// A picture's look-alikes, named by id in the manifest, kept by their names.
+std::vector<std::string> ReadLookAlikes(const Json& entry, const std::string& where,
+                                        const std::map<std::string, Picture, std::less<>>& pictures) {
+    const Json* list = FindKey(entry, "look_alikes");
+    if (!list) return {};
+    std::vector<std::string> names;
+    for (const std::string& id : ReadIdList(*list, where + ".look_alikes",
+                                            [&](const std::string& other) { return pictures.contains(other); }))
+        names.push_back(pictures.find(id)->second.name);
+    return names;
+}
+
 MediaCatalogue ReadManifest(std::string_view text, const fs::path& folder) {
     const Json manifest = ParseJson(text);
     CheckKeys(manifest, {"pictures", "clips", "sets", "banks"}, "");
     MediaCatalogue catalogue;
+    // Look-alikes may name pictures further down, so every picture is read first.
+    std::map<std::string, Picture, std::less<>> pictures;
     ForEachEntry(manifest, "pictures", [&](const std::string& id, const Json& entry) {
-        catalogue.AddPicture(id, ReadPicture(entry, folder, "picture " + Quoted(id)));
+        pictures[id] = ReadPicture(entry, folder, "picture " + Quoted(id));
+    });
+    ForEachEntry(manifest, "pictures", [&](const std::string& id, const Json& entry) {
+        Picture picture = pictures[id];
+        picture.look_alikes = ReadLookAlikes(entry, "picture " + Quoted(id), pictures);
+        catalogue.AddPicture(id, std::move(picture));
     });
     ForEachEntry(manifest, "clips", [&](const std::string& id, const Json& entry) {
         catalogue.AddClip(id, ReadClip(entry, folder, "clip " + Quoted(id)));

@@ -12,7 +12,9 @@
 // a scene names one where a designer field takes a list ({"set": "..."}).
 // `name` is what the game speaks or looks up (several ids may share one);
 // `file` is relative to the manifest's folder and may not leave it. Picture
-// sizes default to 1 world unit; a clip's duration to 0 seconds.
+// sizes default to 1 world unit; a clip's duration to 0 seconds. A picture
+// may name the ids of its look-alikes ("look_alikes": ["bird/swan"]), which
+// the deal keeps off its board; they are kept by name.
 
 #include <cstddef>
 #include <filesystem>

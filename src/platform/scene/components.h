@@ -19,8 +19,15 @@ struct Picture {
     std::string file;
     float width = 1;  // natural size in world units
     float height = 1;
+    // The names of pictures a small child could take for this one; a board
+    // never shows them together (see LookAlike).
+    std::vector<std::string> look_alikes{};
 };
 using PictureRef = std::shared_ptr<const Picture>;
+
+// Whether two pictures are too alike to share a board, whichever of the two
+// names the other.
+bool LookAlike(const Picture& a, const Picture& b);
 
 struct Image {
     PictureRef picture;  // may be null: a plain colored rectangle

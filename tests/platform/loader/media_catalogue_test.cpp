@@ -59,6 +59,8 @@ TEST(MediaCatalogueTest, ABadEntryIsRefusedNamingItsIdAndLoggedAsAWarning) {
         {R"({"clips": {"ui/away": {"name": "x", "file": "../../sounds/a.ogg"}}})", R"(clip "ui/away")"},
         {R"({"clips": {"ui/back": {"name": "x", "file": "a.ogg", "duration": -1}}})", R"(clip "ui/back")"},
         {R"({"pictures": {"typo": {"name": "x", "file": "a.png", "widht": 2}}})", R"(unknown key "widht")"},
+        {R"({"pictures": {"bird/swan": {"name": "swan", "file": "s.png", "look_alikes": ["bird/ghost"]}}})",
+         R"(picture "bird/swan".look_alikes[0]: no such entry "bird/ghost")"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.manifest);
@@ -68,6 +70,24 @@ TEST(MediaCatalogueTest, ABadEntryIsRefusedNamingItsIdAndLoggedAsAWarning) {
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
         EXPECT_TRUE(captured.Contains("warning: " + error));
     }
+}
+
+// Look-alikes are named by id, also of pictures further down, and kept by
+// name, so the deal can compare the pictures it holds.
+TEST(MediaCatalogueTest, LookAlikesAreNamedByIdAndKeptByName) {
+    CapturedLog captured;
+    std::string error;
+    const auto catalogue = MediaCatalogue::FromManifestText(R"({"pictures": {
+        "bird/dove": {"name": "dove", "file": "d.png", "look_alikes": ["bird/swan", "bird/hen"]},
+        "bird/hen": {"name": "chicken", "file": "h.png"},
+        "bird/swan": {"name": "swan", "file": "s.png"}}})", "media", captured.log(), error);
+    ASSERT_TRUE(catalogue) << error;
+    const PictureRef dove = catalogue->FindPicture("bird/dove");
+    const PictureRef hen = catalogue->FindPicture("bird/hen");
+    EXPECT_EQ(dove->look_alikes, (std::vector<std::string>{"swan", "chicken"}));
+    EXPECT_TRUE(hen->look_alikes.empty());
+    EXPECT_TRUE(LookAlike(*hen, *dove));  // either way round
+    EXPECT_FALSE(LookAlike(*hen, *catalogue->FindPicture("bird/swan")));
 }
 
 TEST(MediaCatalogueTest, SetsAndBanksKeepTheirOrderAndNameOnlyKnownEntries) {
