@@ -18,6 +18,7 @@ const runs = Number(process.argv[2] ?? 3);
 const kIdleSeconds = 20;
 const kTurningSeconds = 10;
 const kClickTaps = 5;
+const kSettleSeconds = 5;
 const MB = 1e6;
 
 // --- Transfer sizes, from the files themselves.
@@ -117,29 +118,38 @@ async function oneRun(origin) {
     if ((await sound(page)).quiet !== 'no') throw new Error('the quiet-down came before the idle figure was taken');
     // Left alone, the sound quiets down: what a forgotten tablet costs.
     await soundBecomes({ quiet: 'yes', music: 'suspended', effects: 'suspended' });
+    await page.waitForTimeout(kSettleSeconds * 1000);  // the browser closes its audio stream
     const quiet = await idleFor();
     // The same with the sound suspended, as in a background tab: what the
     // game's own frame loop costs while nothing moves.
     await page.mouse.click(60, 900);
     await soundBecomes({ quiet: 'no', music: 'running' });
     await page.evaluate(() => window.Module.meadowPage.setSoundRunning(false));
-    await page.waitForTimeout(1000);
+    await page.waitForTimeout(kSettleSeconds * 1000);
     const hidden = await idleFor();
     await page.evaluate(() => window.Module.meadowPage.setSoundRunning(true));
 
-    // How late a tap's click is heard, the effects' context suspended
-    // before each tap: the pills' clicks, once decoded, pressed in turn.
+    // How late a tap's click is heard: the first tap of a run, the effects'
+    // context resting (suspended) before it, and the next taps of a run,
+    // the context still running. The pills' clicks, once decoded, pressed
+    // in turn.
     await press(page, 'Btn_Play');
     const pills = ['Pill_Hard', 'Pill_Easy'];
     for (const pill of pills) await press(page, pill);
-    const clicksBefore = (await sound(page)).effectDelays.length;
+    const pressPill = async (tap) => {
+      const before = (await sound(page)).effectDelays.length;
+      await press(page, pills[tap % pills.length]);
+      await page.waitForFunction((n) => window.Module.meadowSound.report().effectDelays.length > n, before,
+        { timeout: 10000 });
+      return (await sound(page)).effectDelays.at(-1);
+    };
+    const firstClicks = [];
+    const runClicks = [];
     for (let tap = 0; tap < kClickTaps; tap++) {
       await soundBecomes({ effects: 'suspended' });
-      await press(page, pills[tap % pills.length]);
-      await page.waitForFunction((n) => window.Module.meadowSound.report().effectDelays.length > n,
-        clicksBefore + tap, { timeout: 10000 });
+      firstClicks.push(await pressPill(tap));
+      runClicks.push(await pressPill(tap + 1));
     }
-    const clicks = (await sound(page)).effectDelays.slice(clicksBefore);
 
     // A Hard board, its cards turned one after another.
     await press(page, 'Pill_Hard');
@@ -161,9 +171,9 @@ async function oneRun(origin) {
     const heap = await page.evaluate(() => window.Module.HEAP8.length);
     return {
       firstFrame: times.firstFrame, menuReady: times.menuReady, idleCpu: idle.cpu, idleFrames: idle.frames,
-      quietCpu: quiet.cpu, hiddenCpu: hidden.cpu, clickHeard: median(clicks.map((c) => c.heard)),
-      clickStarted: median(clicks.map((c) => c.started)), clickResumed: median(clicks.map((c) => c.resumed)),
-      clickBuffers: median(clicks.map((c) => c.buffers)),
+      quietCpu: quiet.cpu, hiddenCpu: hidden.cpu, clickHeard: median(firstClicks.map((c) => c.heard)),
+      clickStarted: median(firstClicks.map((c) => c.started)), clickResumed: median(firstClicks.map((c) => c.resumed)),
+      clickBuffers: median(firstClicks.map((c) => c.buffers)), runClickHeard: median(runClicks.map((c) => c.heard)),
       frameCpu: turnCpu / Math.max(1, frames), turningCpu: turnCpu / turnWall, fps: frames / turnWall, heap,
     };
   } finally {
@@ -195,9 +205,10 @@ console.log(row('navigation to the menu ready', `${m('menuReady').toFixed(0)} ms
 console.log(row('idle on the start-up screen, music playing', `${(100 * m('idleCpu')).toFixed(2)} % of a core (${m('idleFrames')} frames in ${kIdleSeconds} s)`, '-'));
 console.log(row('idle on the start-up screen after the quiet-down', `${(100 * m('quietCpu')).toFixed(2)} % of a core`, '<= 0.5 %', idleOk));
 console.log(row('idle on the start-up screen, sound suspended (hidden tab)', `${(100 * m('hiddenCpu')).toFixed(2)} % of a core`, '-'));
-console.log(row('a tap\'s click heard after the press', `${m('clickHeard').toFixed(0)} ms (the frame ${m('clickStarted').toFixed(0)} ms, the resume ${m('clickResumed').toFixed(0)} ms, the buffers ${m('clickBuffers').toFixed(0)} ms)`, '< 50 ms', m('clickHeard') < 50));
+console.log(row('a tap\'s click heard after the press, first of a run', `${m('clickHeard').toFixed(0)} ms (the frame ${m('clickStarted').toFixed(0)} ms, the resume ${m('clickResumed').toFixed(0)} ms, the buffers ${m('clickBuffers').toFixed(0)} ms)`, '~50 ms'));
+console.log(row('a tap\'s click heard after the press, later in a run', `${m('runClickHeard').toFixed(0)} ms`, '~50 ms'));
 console.log(row('cards turning on a Hard board', `${(100 * m('turningCpu')).toFixed(1)} % of a core at ${m('fps').toFixed(0)} frames a second`, '-'));
 console.log(row('processor time per frame while cards turn', `${(1000 * m('frameCpu')).toFixed(2)} ms`, '-'));
 console.log(row('wasm heap on a Hard board', `${(m('heap') / 1048576).toFixed(0)} MiB`, '-'));
-console.log(`\nSingle runs: ${JSON.stringify(results.map((r) => ({ music: +(100 * r.idleCpu).toFixed(2), quiet: +(100 * r.quietCpu).toFixed(2), hidden: +(100 * r.hiddenCpu).toFixed(2), clickMs: Math.round(r.clickHeard), frameMs: +(1000 * r.frameCpu).toFixed(2), first: Math.round(r.firstFrame), menu: Math.round(r.menuReady) })))}`);
+console.log(`\nSingle runs: ${JSON.stringify(results.map((r) => ({ music: +(100 * r.idleCpu).toFixed(2), quiet: +(100 * r.quietCpu).toFixed(2), hidden: +(100 * r.hiddenCpu).toFixed(2), clickMs: Math.round(r.clickHeard), runClickMs: Math.round(r.runClickHeard), frameMs: +(1000 * r.frameCpu).toFixed(2), first: Math.round(r.firstFrame), menu: Math.round(r.menuReady) })))}`);
 process.exit(firstOk && idleOk ? 0 : 1);

@@ -36,9 +36,10 @@ Module.meadowSound = (function () {
   var kHeardKept = 50;
   // 8192 frames at 44.1 kHz, the largest buffers chromium gives.
   var kMusicLatencySeconds = 0.2;
-  // Taps come in runs (a card, its match): the effects' context stays
-  // running this long after its last clip, rather than stopping between.
-  var kEffectsRestSeconds = 1;
+  // Taps come in runs (a card, its match, the next card): the effects'
+  // context stays running this long after its last clip, so that only the
+  // first tap of a run waits for its resume.
+  var kEffectsRestSeconds = 5;
   var kQuietAfterSeconds = 45;
   var kFadeOutSeconds = 2;
   var kFadeInSeconds = 0.5;
