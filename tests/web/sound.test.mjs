@@ -1,8 +1,9 @@
 // The sound in Chromium costs the tablet nothing it need not: the music
-// plays on its own context from the first press, the effects' context runs
-// only while an effect plays, and everything is suspended in a background
-// tab and after a still spell with nobody pressing; a press (or the tab
-// shown again) brings the music back where it was.
+// plays on its own context from the first press (and only while it is
+// switched on), the effects' context runs only while an effect plays, and
+// everything is suspended in a background tab and after a still spell
+// with nobody pressing; a press (or the tab shown again) brings the music
+// back where it was.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { button, kWait, onScene, openBrowser, press, startServer, waitForState } from './support.mjs';
@@ -53,6 +54,15 @@ test('the music on its own context, effects only while they play; quiet hidden a
     assert.ok(clicked.started > before.started, 'no clip started for the press');
     assert.equal(clicked.effectDelays.length, before.effectDelays.length + 1, 'the click was not the press\'s');
     await soundBecomes(page, { music: 'running', effects: 'suspended' }, 'the effects\' context after the click');
+  });
+
+  await t.test('the music switched off suspends its context; switched on, it plays again', async () => {
+    await press(page, 'Btn_Settings');
+    await press(page, 'Btn_Music');
+    await soundBecomes(page, { music: 'suspended' }, 'the music switched off');
+    await press(page, 'Btn_Music');
+    await soundBecomes(page, { music: 'running' }, 'the music switched on');
+    await press(page, 'Btn_CloseSettings');
   });
 
   await t.test('a tab in the background suspends everything; shown again, the music plays', async () => {
