@@ -157,6 +157,7 @@ Module.meadowPage = (function () {
       if (Module.onGameStarted) Module.onGameStarted();
     },
     frameDrawn: function (idle, scene) {
+      Module.meadowSound.frameDrawn(idle);
       if (Module.onFrameDrawn) Module.onFrameDrawn(idle, scene);
     },
   };

@@ -15,8 +15,12 @@
 // decode whole, cannot be decoded or decodes cut short is named once and
 // stays silent.
 //
-// The browser starts sound only after the child's first gesture, and the
-// tab goes quiet while hidden (web/sound.js, the page's side of this mixer).
+// The page's side of this mixer (web/sound.js) plays the music and the
+// effects on two contexts, each running only while it has something to
+// play, as a running one costs the tablet's battery even in silence. The
+// browser starts sound only after the child's first gesture; the tab goes
+// quiet while hidden, and the music fades out after a still spell with
+// nobody pressing, until the next press.
 
 #include <functional>
 #include <map>
