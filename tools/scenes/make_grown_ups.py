@@ -105,7 +105,7 @@ def corner():
               ("Corner_Store", "ui/choice_small", "GrownUpsCorner.OpenStorePage", "Store page"),
               ("Corner_Quit", "ui/choice_small", "GrownUpsCorner.Quit", "Quit the game")]
     for i, (name, pic, command, label) in enumerate(bottom):
-        children.append({"name": name, **place([-2.2 + 2.2 * i, -2.8], [lx[i], -1.87], [0.88, 0.88], [1, 0.91]),
+        children.append({"name": name, **place([-2.25 + 2.25 * i, -2.8], [lx[i], -1.87], [0.95, 0.95], [1, 0.91]),
                          "image": {"picture": pic},
                          "text": {"text": label, "size": 0.24, "color": [1, 1, 1]},
                          "button": {"command": command}})
