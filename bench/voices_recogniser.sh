@@ -67,8 +67,8 @@ with tempfile.TemporaryDirectory(prefix="meadow-recogniser-") as work:
     lines = []
     for index, (picture, path) in enumerate(sorted(clips.items())):
         # 16 kHz 16-bit mono with a little silence either side, as the model expects.
-        subprocess.run(["sox", str(path), "-r", "16000", "-b", "16", "-c", "1", "-e", "signed-integer",
-                        "-t", "raw", str(work / f"clip{index}.raw"), "pad", "0.3", "0.3"], check=True)
+        subprocess.run(["sox", "-R", str(path), "-r", "16000", "-b", "16", "-c", "1", "-e", "signed-integer",
+                        "-t", "raw", str(work / f"clip{index}.raw"), "pad", "0.3", "0.3", "dither"], check=True)
         lines.append(f"clip{index}")
     (work / "clips.ctl").write_text("\n".join(lines) + "\n")
     subprocess.run(["pocketsphinx_batch", "-hmm", str(MODEL / "en-us"),
@@ -77,7 +77,7 @@ with tempfile.TemporaryDirectory(prefix="meadow-recogniser-") as work:
                     "-hyp", str(work / "heard.txt"), "-logfn", str(work / "log.txt"),
                     # Clean synthetic speech: no noise to subtract (it eats quiet consonants), and
                     # a little dither (from a fixed seed, so runs agree) so the digital silence around each word is not a void.
-                    "-remove_noise", "no", "-dither", "yes", "-seed", "1"], check=True)
+                    "-remove_noise", "no"], check=True)
     heard = {}
     for line in (work / "heard.txt").read_text().splitlines():
         text, _, rest = line.rpartition(" (")

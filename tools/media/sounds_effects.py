@@ -112,15 +112,18 @@ def card_tap() -> dict:
     ]}
 
 
-def gentle_boop_boop() -> dict:
+def turn_back() -> dict:
+    """Two cards laid face down again: a soft brush and a muffled tap for each, on no tune.
+
+    Two different cards turned up are no mistake for a three-year-old, only a
+    turn, so this says "back they go" and nothing else: no falling notes, and
+    as quiet as any other tap."""
     layers = []
-    for at, note, bend in ((0.0, "G4", 0.95), (0.2, "E4", 0.94)):
-        f = hz(note)
-        span = f"{_num(f)}-{_num(f * bend)}"
-        layers += [[at, 1.0, held("sine", span, 0.17, 0.012, 0.09)],
-                   [at, 0.22, held("sine", f"{_num(2 * f)}-{_num(2 * f * bend)}", 0.17, 0.012, 0.09)],
-                   [at, 0.06, held("triangle", span, 0.17, 0.012, 0.09)]]
-    return {"post": ["lowpass", "3000", "reverb", "15", "50", "30"], "layers": layers}
+    for at in (0.0, 0.11):
+        layers += [[at, 0.7, noise_burst("pinknoise", 0.08, 1400, "1o")],
+                   [at + 0.05, 0.5, decaying("sine", "420-380", 0.05, attack=0.004)],
+                   [at + 0.05, 0.12, decaying("triangle", "840", 0.02, attack=0.002)]]
+    return {"post": ["lowpass", "3200", "reverb", "10", "50", "20"], "layers": layers}
 
 
 def button_pop() -> dict:
@@ -280,7 +283,7 @@ def glitter() -> dict:
 
 # (clip name, recipe) in bank order
 UI_CLIPS = [
-    ("Ui_13", card_tap), ("Ui_2", gentle_boop_boop), ("Ui_17", button_pop), ("Ui_11", rising_chime),
+    ("Ui_13", card_tap), ("Ui_2", turn_back), ("Ui_17", button_pop), ("Ui_11", rising_chime),
     ("Ui_24", whoosh_and_pluck), ("Ui_26", new_board_shimmer), ("Ui_29", peek_tinkle), ("Ui_10", soft_bell),
     ("b_18", next_jingle), ("clapps", applause), ("AddScore", coin), ("Lucky", lucky),
 ]

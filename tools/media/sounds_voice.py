@@ -4,13 +4,17 @@ Words are spoken by festival's slt HTS voice (a clear American English
 female voice) and tidied the same way: brought to the voices' loudness,
 trimmed, a little slower, their peaks held under the voices' ceiling.
 
-Said alone, a word is a whole sentence to the synthesiser: it gets the
-falling, fading end of one, which swallows short words ("two" came out
-close to "cue", "eight" without its t). So most words are said inside a
-little phrase, "a ___, a", as if read from a list, and cut out of it by
-festival's own word timings; the few that come out clearer another way
-have their own phrase. The choices were made by ear and checked with
-bench/voices_recogniser.sh.
+Said alone, a word is a whole sentence to the synthesiser and gets the
+falling, fading end of one. So most words are said as the start of a
+phrase that goes on, "___ and", and cut out of it on festival's own word
+timings; the few that come out clearer another way (alone, at the end of
+a sentence, inside a list) have their own phrase. The phrases were chosen
+with bench/voices_recogniser.sh, which understood 73 of the 92 names said
+alone and 80 said as "___ and".
+
+The silence at either end is trimmed only under -66 dBFS, after the word
+is at the voices' loudness: the soft opening of "three", "frog" and "five"
+lies between -60 and -45 dBFS, and a higher threshold took it for silence.
 
 Letter names are the hard case for a young listener: "bee", "dee", "ee"
 and "vee" differ only in their first few hundredths of a second, and the
@@ -39,7 +43,7 @@ from media_common import file_digest
 VOICE = "voice_cmu_us_slt_arctic_hts"
 # Where Debian's festvox-us-slt-hts package installs the voice: its digest goes into every voice recipe.
 VOICE_FILE = Path("/usr/share/festival/voices/us/cmu_us_slt_arctic_hts/hts/cmu_us_slt_arctic_hts.htsvoice")
-TIDY = ["silence", "1", "0.02", "0.5%", "reverse", "silence", "1", "0.02", "0.5%", "reverse",
+TIDY = ["silence", "1", "0.02", "0.05%", "reverse", "silence", "1", "0.02", "0.05%", "reverse",
         "tempo", "-s", "0.85", "pad", "0.05", "0.2"]
 VOICE_RATE = 22050
 
@@ -62,15 +66,22 @@ CARRIERS = {
     "alone": ("", ""),
     "listed": ("a", ", a"),
     "going on": ("", " and"),
-    "pausing": ("", ", and"),
     "named": ("the word", "."),
+    "offered": ("", " or"),
 }
-CARRIER = "listed"
+CARRIER = "going on"
 # Words that come out clearer in another phrase than the usual one.
-CARRIER_OF: dict[str, str] = {}
-# Kept before and after the word's own timings: the start of its first
-# consonant's burst and the end of its last sound's release.
+CARRIER_OF = {
+    "two": "alone", "eight": "alone", "dee": "alone",
+    "tee": "named", "vee": "named", "cue": "named", "dog": "named",
+    "ee": "listed", "pee": "offered",
+}
+# Kept before and after the word where a pause lies beside it: the start of
+# its first consonant and the ring of its last sound. Where the phrase runs
+# straight on, the cut falls at the quietest moment within 20 ms of the
+# boundary, with a short fade.
 CUT_LEAD, CUT_TAIL = 0.02, 0.06
+RUNNING_REACH, RUNNING_FADE = 0.02, 0.01
 
 VOWELS = set("aa ae ah ao aw ax ay eh er ey ih iy ow oy uh uw".split())
 
@@ -153,9 +164,7 @@ def spoken_wav(text: str, lift_db: float, work: Path, carrier: str = "alone") ->
         lift_span(raw, onset[0], onset[1] - 0.005, lift_db)
     samples, rate = mastering.read_wav(raw)
     if carrier != "alone":
-        lead, tail = max(0.0, start - CUT_LEAD), end + CUT_TAIL
-        samples = mastering.sox_filtered(samples, rate, ["trim", f"{lead:.4f}", f"={tail:.4f}",
-                                                         "fade", "q", "0.01", "0", "0.03"])
+        samples = mastering.sox_filtered(samples, rate, word_cut(samples, rate, phones, start, end))
     samples = mastering.sox_filtered(samples, rate, ["rate", "-v", str(VOICE_RATE)], rate_out=VOICE_RATE)
     try:
         # Brought to the voices' loudness before trimming, so a quiet voice's
@@ -167,6 +176,35 @@ def spoken_wav(text: str, lift_db: float, work: Path, carrier: str = "alone") ->
         raise RuntimeError(f"{text!r}: {error}") from error
     mastering.write_wav(samples, VOICE_RATE, tidy)
     return tidy
+
+
+def quietest_moment(samples: array.array, rate: int, around: float, reach: float) -> float:
+    """The start of the quietest 5 ms within `reach` seconds of `around`: where one sound hands over to the next."""
+    size = rate // 200
+    first, last = max(0, int((around - reach) * rate)), min(len(samples) - size, int((around + reach) * rate))
+    if last <= first:
+        return around
+    power = {i: sum(x * x for x in samples[i:i + size]) for i in range(first, last, size // 5 or 1)}
+    return min(power, key=power.get) / rate
+
+
+def word_cut(samples: array.array, rate: int, phones: list[Phone], start: float, end: float) -> list[str]:
+    """The sox effects that cut the word from start to end out of its phrase, and none of its neighbours.
+
+    Beside a pause the cut keeps a little room; where the phrase runs on, it
+    falls at the quietest moment near the boundary, since the sound of one
+    phone rings a few milliseconds past where its timing ends."""
+    before = next((p[0] for p in reversed(phones) if p[2] <= start + 0.0005), "pau")
+    after = next((p[0] for p in phones if p[1] >= end - 0.0005), "pau")
+    if before == "pau":
+        begin, fade_in = max(0.0, start - CUT_LEAD), 0.01
+    else:
+        begin, fade_in = quietest_moment(samples, rate, start + RUNNING_REACH / 2, RUNNING_REACH), 0.003
+    if after == "pau":
+        finish, fade_out = end + CUT_TAIL, 0.03
+    else:
+        finish, fade_out = quietest_moment(samples, rate, end, RUNNING_REACH) + 0.005, RUNNING_FADE
+    return ["trim", f"{begin:.4f}", f"={finish:.4f}", "fade", "q", f"{fade_in}", "0", f"{fade_out}"]
 
 
 def word_action(text: str, lift_db: float, carrier: str):
@@ -202,7 +240,7 @@ def voice_digest() -> str:
 
 def voice_recipe(*parts: object) -> str:
     return json.dumps({"voice": VOICE, "voice_digest": voice_digest(), "tidy": TIDY, "rate": VOICE_RATE,
-                       "vowels": sorted(VOWELS), "cut": [CUT_LEAD, CUT_TAIL],
+                       "vowels": sorted(VOWELS), "cut": [CUT_LEAD, CUT_TAIL, RUNNING_REACH, RUNNING_FADE, "quietest"],
                        "parts": [str(p) for p in parts]})
 
 
