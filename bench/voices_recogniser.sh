@@ -66,7 +66,9 @@ with tempfile.TemporaryDirectory(prefix="meadow-recogniser-") as work:
         "#JSGF V1.0;\ngrammar names;\npublic <name> = " + " | ".join(words) + " ;\n")
     lines = []
     for index, (picture, path) in enumerate(sorted(clips.items())):
-        # 16 kHz 16-bit mono with a little silence either side, as the model expects.
+        # 16 kHz 16-bit mono with a little silence either side, as the model expects,
+        # and sox's dither (repeatable, -R) so that silence is not digital zero:
+        # each clip is heard the same whatever the others are.
         subprocess.run(["sox", "-R", str(path), "-r", "16000", "-b", "16", "-c", "1", "-e", "signed-integer",
                         "-t", "raw", str(work / f"clip{index}.raw"), "pad", "0.3", "0.3", "dither"], check=True)
         lines.append(f"clip{index}")
@@ -75,8 +77,7 @@ with tempfile.TemporaryDirectory(prefix="meadow-recogniser-") as work:
                     "-dict", str(MODEL / "cmudict-en-us.dict"), "-jsgf", str(work / "names.gram"),
                     "-ctl", str(work / "clips.ctl"), "-cepdir", str(work), "-cepext", ".raw", "-adcin", "yes",
                     "-hyp", str(work / "heard.txt"), "-logfn", str(work / "log.txt"),
-                    # Clean synthetic speech: no noise to subtract (it eats quiet consonants), and
-                    # a little dither (from a fixed seed, so runs agree) so the digital silence around each word is not a void.
+                    # Clean synthetic speech: no noise to subtract (it eats quiet consonants).
                     "-remove_noise", "no"], check=True)
     heard = {}
     for line in (work / "heard.txt").read_text().splitlines():
