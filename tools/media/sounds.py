@@ -5,8 +5,9 @@
 Clips go to DIR/sounds/<clip id>.ogg (mono OGG Vorbis), their catalogue
 entries to DIR/parts/sounds.json, each with its loudness as measured from
 the finished file and the loudness it was made for. Only clips whose recipe
-changed are made (and measured) again. --report checks every clip with `sox FILE -n stat` (not silent, not
-clipped), prints a table and compares the letters that sound alike.
+changed are made (and measured) again. --report checks every clip with
+`sox FILE -n stat` (not silent, not clipped), prints a table and compares
+the letters that sound alike.
 """
 
 from __future__ import annotations
