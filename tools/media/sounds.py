@@ -3,9 +3,11 @@
     python3 tools/media/sounds.py --out DIR [-j N] [--report]
 
 Clips go to DIR/sounds/<clip id>.ogg (mono OGG Vorbis), their catalogue
-entries to DIR/parts/sounds.json. Only clips whose recipe changed are made
-again. --report checks every clip with `sox FILE -n stat` (not silent, not
-clipped), prints a table and compares the letters that sound alike.
+entries to DIR/parts/sounds.json, each with its loudness as measured from
+the finished file and the loudness it was made for. Only clips whose recipe
+changed are made (and measured) again. --report checks every clip with
+`sox FILE -n stat` (not silent, not clipped), prints a table and compares
+the letters that sound alike.
 """
 
 from __future__ import annotations
@@ -18,15 +20,19 @@ import sys
 import time
 from pathlib import Path
 
+import loudness
 import sounds_effects as effects
+import sounds_mastering as mastering
 import sounds_music as music
 import sounds_voice as voice
-from media_common import Job, run_jobs, standard_arguments, write_json
+from media_common import Job, file_digest, run_jobs, standard_arguments, write_json
 
 HERE = Path(__file__).resolve().parent
 OBJECTS_FILE = HERE / "objects.json"
 MUSIC_RECIPE = HERE / "recipes" / "sounds" / "meadow_theme.txt"
 SOUNDS_FOLDER = "sounds"
+# What each finished clip measured, by the digest of its file: measuring is the slow part of a quick run.
+MEASURED_FILE = ".measured.json"
 
 # Change when the rendering code itself changes in a way every clip should hear.
 ENGINE = "meadow-sounds-1"
@@ -45,12 +51,15 @@ class Catalogue:
         self.jobs: list[Job] = []
         self.clips: dict[str, dict] = {}
         self.banks: dict[str, list[str]] = {}
+        self.kinds: dict[str, str] = {}
 
-    def add(self, bank: str, clip_id: str, name: str, recipe: str, action) -> None:
+    def add(self, bank: str, clip_id: str, name: str, recipe: str, action, kind: str = "effect") -> None:
+        """Adds a clip of a kind of mastering.LEVELS ("voice", "effect" or "music")."""
         output = self.out / SOUNDS_FOLDER / f"{clip_id}.ogg"
         self.jobs.append(Job(output, json.dumps([ENGINE, effects.MASTERING, recipe]), action))
         self.clips[clip_id] = {"name": name, "file": str(output.relative_to(self.out))}
         self.banks.setdefault(bank, []).append(clip_id)
+        self.kinds[clip_id] = kind
 
 
 def file_id(name: str) -> str:
@@ -69,21 +78,23 @@ def add_effects(catalogue: Catalogue) -> None:
         if bank == "bonus":
             catalogue.add(bank, "bonus/surprise_voice", "surprise_voice",
                           voice.voice_recipe(voice.SURPRISE_WORDS, json.dumps(voice.surprise_layers())),
-                          voice.surprise_action)
+                          voice.surprise_action, kind="voice")
 
 
 def add_object_names(catalogue: Catalogue, objects: dict) -> None:
     for category, name, words, lift in voice.object_words(objects):
+        carrier = voice.carrier_of(words)
         catalogue.add("objects", f"objects/{category}/{name}", name,
-                      voice.voice_recipe(words, lift), voice.word_action(words, lift))
+                      voice.voice_recipe(words, lift, voice.CARRIERS[carrier]),
+                      voice.word_action(words, lift, carrier), kind="voice")
 
 
 def add_music(catalogue: Catalogue) -> None:
     font = music.soundfont()
     catalogue.add("music", "music/meadow_theme", "meadow_theme",
                   json.dumps([MUSIC_RECIPE.read_text(), music.soundfont_fingerprint(font), music.FLUIDSYNTH_GAIN,
-                              music.TICKS_PER_QUARTER, music.TAIL_BARS, music.MUSIC_PEAK_DB]),
-                  music.render_action(MUSIC_RECIPE))
+                              music.TICKS_PER_QUARTER, music.TAIL_BARS]),
+                  music.render_action(MUSIC_RECIPE), kind="music")
 
 
 def ogg_duration(path: Path) -> float:
@@ -96,6 +107,24 @@ def ogg_duration(path: Path) -> float:
     rate = int.from_bytes(data[ident + 12:ident + 16], "little")
     samples = int.from_bytes(data[last_page + 6:last_page + 14], "little")
     return round(samples / rate, 3)
+
+
+def record_loudness(out: Path, catalogue: Catalogue) -> None:
+    """Puts each clip's kind, measured loudness and peak, and the loudness it was made for, into its entry."""
+    cache_path = out / SOUNDS_FOLDER / MEASURED_FILE
+    try:
+        cache = json.loads(cache_path.read_text()) if cache_path.exists() else {}
+    except ValueError:
+        cache = {}  # measured again, no harm done
+    kept = {}
+    for clip_id, clip in catalogue.clips.items():
+        digest = file_digest(out / clip["file"])
+        measured = cache.get(digest) or loudness.measure_file(out / clip["file"])
+        kept[digest] = measured
+        kind = catalogue.kinds[clip_id]
+        clip["loudness"] = {"kind": kind, "measured": measured["loudness"], "peak": measured["peak"],
+                            "target": mastering.LEVELS[kind][0]}
+    write_json(cache_path, kept)
 
 
 def sox_stat(path: Path, *effects_after: str) -> dict[str, float]:
@@ -187,6 +216,7 @@ def main() -> int:
     made = run_jobs(args.out / SOUNDS_FOLDER, catalogue.jobs, args.jobs)
     for clip in catalogue.clips.values():
         clip["duration"] = ogg_duration(args.out / clip["file"])
+    record_loudness(args.out, catalogue)
     write_json(args.out / "parts" / "sounds.json", {"clips": catalogue.clips, "banks": catalogue.banks})
     print(f"sounds: {made} of {len(catalogue.jobs)} clips made in {time.monotonic() - started:.1f} s")
     if report_wanted and not report(args.out, catalogue.clips):

@@ -7,7 +7,8 @@ many inputs at different times. The whole layer list is the clip's recipe,
 so changing one note regenerates exactly that clip.
 
 Everything here is for children of three to six: soft attacks, no buzzers,
-no harsh high partials, and effects mastered a little below the voices.
+no harsh high partials, and effects mastered a little below the voices
+(sounds_mastering.py sets every clip's loudness and ceiling).
 """
 
 from __future__ import annotations
@@ -19,6 +20,7 @@ import subprocess
 import tempfile
 from pathlib import Path
 
+import sounds_mastering as mastering
 from media_common import run
 
 RATE = 44100
@@ -29,7 +31,7 @@ MIX_HEADROOM = 0.5  # the summed layers are scaled to this peak before sox's fil
 TRIM = ["silence", "1", "0.002", "0.1%", "reverse", "silence", "1", "0.002", "0.1%",
         "fade", "q", "0.01", "reverse", "fade", "q", "0.002"]
 # Everything every clip's sound depends on besides its own recipe: it goes into each job's recipe.
-MASTERING = {"rate": RATE, "ogg": OGG_QUALITY, "headroom": MIX_HEADROOM, "trim": TRIM}
+MASTERING = {"rate": RATE, "ogg": OGG_QUALITY, "headroom": MIX_HEADROOM, "trim": TRIM, "levels": mastering.RECIPE}
 
 # Grain and layer types: a grain is the sox command line after the input
 # ("-n" for synthesis, or a file); a layer is [start seconds, gain, grain].
@@ -103,33 +105,36 @@ def pluck(note: str, at: float, t60: float, gain: float = 1.0) -> list[Layer]:
 # --- the interface bank --------------------------------------------------
 
 def card_tap() -> dict:
-    return {"peak": -7.0, "post": ["lowpass", "5000"], "layers": [
+    return {"post": ["lowpass", "5000"], "layers": [
         [0.0, 1.0, decaying("sine", "1200-650", 0.08, attack=0.002)],
         [0.0, 0.25, decaying("triangle", "2600", 0.012, attack=0.001)],
         [0.004, 0.4, decaying("sine", hz("E5"), 0.09)],
     ]}
 
 
-def gentle_boop_boop() -> dict:
+def turn_back() -> dict:
+    """Two cards laid face down again: a soft brush and a muffled tap for each, on no tune.
+
+    Two different cards turned up are no mistake for a three-year-old, only a
+    turn, so this says "back they go" and nothing else: no falling notes, and
+    as quiet as any other tap."""
     layers = []
-    for at, note, bend in ((0.0, "G4", 0.95), (0.2, "E4", 0.94)):
-        f = hz(note)
-        span = f"{_num(f)}-{_num(f * bend)}"
-        layers += [[at, 1.0, held("sine", span, 0.17, 0.012, 0.09)],
-                   [at, 0.22, held("sine", f"{_num(2 * f)}-{_num(2 * f * bend)}", 0.17, 0.012, 0.09)],
-                   [at, 0.06, held("triangle", span, 0.17, 0.012, 0.09)]]
-    return {"peak": -8.0, "post": ["lowpass", "3000", "reverb", "15", "50", "30"], "layers": layers}
+    for at in (0.0, 0.11):
+        layers += [[at, 0.7, noise_burst("pinknoise", 0.08, 1400, "1o")],
+                   [at + 0.05, 0.5, decaying("sine", "420-380", 0.05, attack=0.004)],
+                   [at + 0.05, 0.12, decaying("triangle", "840", 0.02, attack=0.002)]]
+    return {"post": ["lowpass", "3200", "reverb", "10", "50", "20"], "layers": layers}
 
 
 def button_pop() -> dict:
-    return {"peak": -6.0, "post": ["lowpass", "6000"], "layers": [
+    return {"post": ["lowpass", "6000"], "layers": [
         [0.0, 1.0, decaying("sine", "600-1400", 0.07, attack=0.002)],
         [0.012, 0.35, decaying("sine", hz("A6"), 0.1)],
     ]}
 
 
 def rising_chime() -> dict:
-    return {"peak": -6.0, "post": ["reverb", "30", "50", "40"],
+    return {"post": ["reverb", "30", "50", "40"],
             "layers": bell("G5", 0.0, 0.45) + bell("C6", 0.11, 0.6)}
 
 
@@ -137,31 +142,31 @@ def whoosh_and_pluck() -> dict:
     layers = [[i * 0.04, gain, noise_burst("pinknoise", 0.16, centre, "1.2q")]
               for i, (centre, gain) in enumerate(((500, 0.5), (900, 0.6), (1500, 0.7), (2400, 0.5)))]
     layers += pluck("C6", 0.2, 0.35, gain=0.9) + bell("G6", 0.2, 0.2, gain=0.25)
-    return {"peak": -6.0, "post": ["lowpass", "7000", "reverb", "20", "50", "30"], "layers": layers}
+    return {"post": ["lowpass", "7000", "reverb", "20", "50", "30"], "layers": layers}
 
 
 def new_board_shimmer() -> dict:
     layers = []
     for i, note in enumerate(("C6", "E6", "G6", "C7", "E7")):
         layers += bell(note, i * 0.06, 0.3, gain=1.0 - i * 0.08, bright=0.7)
-    return {"peak": -6.0, "post": ["reverb", "40", "50", "50"], "layers": layers}
+    return {"post": ["reverb", "40", "50", "50"], "layers": layers}
 
 
 def peek_tinkle() -> dict:
     layers = bell("A6", 0.0, 0.3, gain=0.8, bright=0.5) + bell("E7", 0.08, 0.3, gain=0.6, bright=0.4)
     layers += bell("A7", 0.16, 0.2, gain=0.3, bright=0.3)
-    return {"peak": -8.0, "post": ["lowpass", "7000", "reverb", "40", "50", "50"], "layers": layers}
+    return {"post": ["lowpass", "7000", "reverb", "40", "50", "50"], "layers": layers}
 
 
 def soft_bell() -> dict:
     layers = bell("A5", 0.0, 0.9, bright=0.8) + [[0.0, 0.3, decaying("sine", hz("A4"), 0.7)]]
-    return {"peak": -6.0, "post": ["reverb", "40", "50", "50"], "layers": layers}
+    return {"post": ["reverb", "40", "50", "50"], "layers": layers}
 
 
 def next_jingle() -> dict:
     layers = pluck("C5", 0.0, 0.18) + pluck("E5", 0.08, 0.18) + pluck("G5", 0.16, 0.18)
     layers += bell("C6", 0.24, 0.3, gain=0.9)
-    return {"peak": -6.0, "post": ["reverb", "25", "50", "30"], "layers": layers}
+    return {"post": ["reverb", "25", "50", "30"], "layers": layers}
 
 
 def applause() -> dict:
@@ -184,13 +189,13 @@ def applause() -> dict:
     for at, low, high in ((0.45, 1000, 1800), (1.15, 1150, 2000)):
         layers.append([at, 0.12, held("sine", f"{low}-{high}", 0.38, 0.05, 0.12)])
         layers.append([at, 0.03, held("sine", f"{2 * low}-{2 * high}", 0.38, 0.05, 0.12)])
-    return {"peak": -6.0, "post": ["highpass", "250", "lowpass", "9000", "reverb", "30", "50", "40"],
+    return {"post": ["highpass", "250", "lowpass", "9000", "reverb", "30", "50", "40"],
             "layers": layers}
 
 
 def coin() -> dict:
     b5, e6 = hz("B5"), hz("E6")
-    return {"peak": -6.0, "post": ["reverb", "15", "50", "20"], "layers": [
+    return {"post": ["reverb", "15", "50", "20"], "layers": [
         [0.0, 0.8, held("sine", b5, 0.08, 0.002, 0.02)],
         [0.0, 0.3, held("sine", b5 * 2.01, 0.08, 0.002, 0.02)],
         [0.075, 1.0, decaying("sine", e6, 0.5, attack=0.002)],
@@ -214,7 +219,7 @@ def sparkle(length: float, count: int, seed: int, gain: float) -> list[Layer]:
 
 def lucky() -> dict:
     layers = sparkle(1.0, 12, seed=7, gain=1.0) + bell("C8", 0.78, 0.5, gain=0.5, bright=0.3)
-    return {"peak": -6.0, "post": ["lowpass", "9000", "reverb", "50", "50", "60"], "layers": layers}
+    return {"post": ["lowpass", "9000", "reverb", "50", "50", "60"], "layers": layers}
 
 
 # --- the bonus bank --------------------------------------------------------
@@ -233,7 +238,7 @@ def crackle(rng: random.Random, count: int, span: float, centres: tuple[int, ...
 def egg_crack() -> dict:
     rng = random.Random(3)
     layers = [[0.0, 0.45, decaying("sine", "700-400", 0.04)]] + crackle(rng, 12, 0.12, (2200, 2800, 3500), 1.0)
-    return {"peak": -6.0, "post": ["highpass", "300", "lowpass", "8000", "reverb", "10", "50", "20"],
+    return {"post": ["highpass", "300", "lowpass", "8000", "reverb", "10", "50", "20"],
             "layers": layers}
 
 
@@ -241,7 +246,7 @@ def crunch() -> dict:
     rng = random.Random(5)
     layers = [[0.0, 0.7, decaying("sine", "150-80", 0.12, attack=0.002)]]
     layers += crackle(rng, 45, 0.35, (800, 1200, 1800, 2400, 3000), 1.0)
-    return {"peak": -6.0, "post": ["lowpass", "6000", "reverb", "15", "50", "20"], "layers": layers}
+    return {"post": ["lowpass", "6000", "reverb", "15", "50", "20"], "layers": layers}
 
 
 def egg_rattle() -> dict:
@@ -255,11 +260,11 @@ def egg_rattle() -> dict:
         for _ in range(12):
             layers.append([round(start + rng.uniform(0.0, 0.09), 4), round(swing * rng.uniform(0.5, 1.0), 3),
                            noise_burst("whitenoise", 0.02, rng.choice((2600, 3400, 4200)), "1.5q", 0.012)])
-    return {"peak": -6.0, "post": ["lowpass", "7000", "reverb", "10", "50", "20"], "layers": layers}
+    return {"post": ["lowpass", "7000", "reverb", "10", "50", "20"], "layers": layers}
 
 
 def soft_swoosh() -> dict:
-    return {"peak": -8.0, "post": ["lowpass", "2500"], "layers": [
+    return {"post": ["lowpass", "2500"], "layers": [
         [0.0, 1.0, noise_burst("pinknoise", 0.5, 900, "1.5o")],
         [0.1, 0.5, noise_burst("pinknoise", 0.35, 1600, "1o")],
     ]}
@@ -273,12 +278,12 @@ def glitter() -> dict:
         layers += bell(rng.choice(scale), round(rng.uniform(0.0, 0.8), 4), 0.25,
                        gain=round(rng.uniform(0.4, 1.0), 3), bright=0.4)
     layers.sort(key=lambda layer: layer[0])
-    return {"peak": -6.0, "post": ["lowpass", "9000", "reverb", "50", "50", "60"], "layers": layers}
+    return {"post": ["lowpass", "9000", "reverb", "50", "50", "60"], "layers": layers}
 
 
 # (clip name, recipe) in bank order
 UI_CLIPS = [
-    ("Ui_13", card_tap), ("Ui_2", gentle_boop_boop), ("Ui_17", button_pop), ("Ui_11", rising_chime),
+    ("Ui_13", card_tap), ("Ui_2", turn_back), ("Ui_17", button_pop), ("Ui_11", rising_chime),
     ("Ui_24", whoosh_and_pluck), ("Ui_26", new_board_shimmer), ("Ui_29", peek_tinkle), ("Ui_10", soft_bell),
     ("b_18", next_jingle), ("clapps", applause), ("AddScore", coin), ("Lucky", lucky),
 ]
@@ -319,19 +324,26 @@ def mix_layers(layers: list[Layer]) -> array.array:
     return mix
 
 
-def master(samples: array.array, output: Path, post: list[str], peak_db: float, trim: bool = True) -> None:
-    """Applies the finishing effects, trims the silent ends, sets the peak and encodes OGG Vorbis."""
+def master(samples: array.array, output: Path, post: list[str], kind: str = "effect", trim: bool = True) -> None:
+    """Applies the finishing effects, sets the kind's loudness, trims the silent ends and encodes OGG Vorbis."""
     loudest = max(map(abs, samples), default=0.0)
     if loudest == 0.0:
         raise RuntimeError(f"{output.name}: the recipe makes only silence")
-    scale = MIX_HEADROOM / loudest
+    target, ceiling = mastering.LEVELS[kind]
+    mixed = array.array("f", (value * MIX_HEADROOM / loudest for value in samples))
+    finished = mastering.sox_filtered(mixed, RATE, post)
+    try:
+        # Brought to its loudness before trimming, so the trim threshold is
+        # the same distance under every clip's level.
+        finished = mastering.to_loudness(finished, RATE, target)
+        if trim:
+            finished = mastering.sox_filtered(mastering.under_full_scale(finished), RATE, TRIM)
+        finished = mastering.settle(finished, RATE, target, ceiling)
+    except RuntimeError as error:
+        raise RuntimeError(f"{output.name}: {error}") from error
     with tempfile.TemporaryDirectory(prefix="meadow-snd-") as work:
-        raw, wav = Path(work) / "mix.raw", Path(work) / "clip.wav"
-        raw.write_bytes(array.array("f", (value * scale for value in samples)).tobytes())
-        # Normalised before trimming, so the trim threshold is relative to the clip's own peak.
-        cmd = ["sox", "-r", str(RATE), "-c", "1", "-e", "floating-point", "-b", "32", "-t", "raw", str(raw),
-               "-b", "16", str(wav), *post, "norm", "-3", *(TRIM if trim else []), "norm", _num(peak_db)]
-        run(cmd)
+        wav = Path(work) / "clip.wav"
+        mastering.write_wav(finished, RATE, wav)
         encode_ogg(wav, output)
 
 
@@ -340,4 +352,4 @@ def encode_ogg(wav: Path, output: Path) -> None:
 
 
 def render_effect(recipe: dict, output: Path) -> None:
-    master(mix_layers(recipe["layers"]), output, recipe["post"], recipe["peak"])
+    master(mix_layers(recipe["layers"]), output, recipe["post"])

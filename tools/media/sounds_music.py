@@ -22,7 +22,6 @@ from media_common import run
 
 TICKS_PER_QUARTER = 480
 TAIL_BARS = 2  # silence rendered after the loop so the last notes can ring out fully
-MUSIC_PEAK_DB = -3.0
 SOUNDFONT_DIR = Path("/usr/share/sounds/sf3")  # where Debian's soundfont packages install
 SOUNDFONTS = ["MuseScore_General_Lite.sf3", "MuseScore_General.sf3"]
 FLUIDSYNTH_GAIN = "0.8"
@@ -204,5 +203,5 @@ def render_action(recipe_path: Path):
                                     "-F", str(wav), str(soundfont()), str(midi)])
             samples = effects.sox_samples([str(wav), "remix", "-"])
             loop_length = round(song.loop_seconds() * effects.RATE)
-            effects.master(fold_tail(samples, loop_length), output, [], MUSIC_PEAK_DB, trim=False)
+            effects.master(fold_tail(samples, loop_length), output, [], "music", trim=False)
     return action

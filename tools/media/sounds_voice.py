@@ -1,7 +1,20 @@
 """The spoken clips: every object's name, and the bonus egg's cheer.
 
 Words are spoken by festival's slt HTS voice (a clear American English
-female voice) and tidied the same way: trimmed, a little slower, loud.
+female voice) and tidied the same way: brought to the voices' loudness,
+trimmed, a little slower, their peaks held under the voices' ceiling.
+
+Said alone, a word is a whole sentence to the synthesiser and gets the
+falling, fading end of one. So most words are said as the start of a
+phrase that goes on, "___ and", and cut out of it on festival's own word
+timings; the few that come out clearer another way (alone, at the end of
+a sentence, inside a list) have their own phrase. The phrases were chosen
+with bench/voices_recogniser.sh, which understood 73 of the 92 names said
+alone and 80 said as "___ and".
+
+The silence at either end is trimmed only under -66 dBFS, after the word
+is at the voices' loudness: the soft opening of "three", "frog" and "five"
+lies between -60 and -45 dBFS, and a higher threshold took it for silence.
 
 Letter names are the hard case for a young listener: "bee", "dee", "ee"
 and "vee" differ only in their first few hundredths of a second, and the
@@ -24,13 +37,14 @@ import wave
 from pathlib import Path
 
 import sounds_effects as effects
-from media_common import file_digest, run
+import sounds_mastering as mastering
+from media_common import file_digest
 
 VOICE = "voice_cmu_us_slt_arctic_hts"
 # Where Debian's festvox-us-slt-hts package installs the voice: its digest goes into every voice recipe.
 VOICE_FILE = Path("/usr/share/festival/voices/us/cmu_us_slt_arctic_hts/hts/cmu_us_slt_arctic_hts.htsvoice")
-TIDY = ["silence", "1", "0.02", "0.5%", "reverse", "silence", "1", "0.02", "0.5%", "reverse",
-        "tempo", "-s", "0.85", "norm", "-1", "pad", "0.05", "0.2"]
+TIDY = ["silence", "1", "0.02", "0.05%", "reverse", "silence", "1", "0.02", "0.05%", "reverse",
+        "tempo", "-s", "0.85", "pad", "0.05", "0.2"]
 VOICE_RATE = 22050
 
 # How each letter's name is written for festival; each spelling was checked
@@ -47,30 +61,68 @@ ONSET_LIFT_DB = {"b": 16.0, "p": 12.0, "d": 6.0, "v": 6.0, "t": 5.0, "k": 4.0}
 
 SURPRISE_WORDS = "Wow! A sticker!"
 
+# The phrases a word is said in: (before, after). The word is cut out of it.
+CARRIERS = {
+    "alone": ("", ""),
+    "listed": ("a", ", a"),
+    "going on": ("", " and"),
+    "named": ("the word", "."),
+    "offered": ("", " or"),
+}
+CARRIER = "going on"
+# Words that come out clearer in another phrase than the usual one.
+CARRIER_OF = {
+    "two": "alone", "eight": "alone", "dee": "alone",
+    "tee": "named", "vee": "named", "cue": "named", "dog": "named",
+    "ee": "listed", "pee": "offered",
+}
+# Kept before and after the word where a pause lies beside it: the start of
+# its first consonant and the ring of its last sound. Where the phrase runs
+# straight on, the cut falls at the quietest moment within 20 ms of the
+# boundary, with a short fade.
+CUT_LEAD, CUT_TAIL = 0.02, 0.06
+RUNNING_REACH, RUNNING_FADE = 0.02, 0.01
+
 VOWELS = set("aa ae ah ao aw ax ay eh er ey ih iy ow oy uh uw".split())
 
 
-def speak(text: str, raw_wav: Path) -> list[tuple[str, float, float]]:
-    """Synthesises `text` into raw_wav; returns its phones as (name, start, end) in seconds."""
+Phone = tuple[str, float, float]
+
+
+def speak(text: str, raw_wav: Path, carrier: str = "alone") -> tuple[list[Phone], tuple[float, float]]:
+    """Synthesises `text` in its carrier phrase into raw_wav.
+
+    Returns the phones as (name, start, end) in seconds, and where the text's
+    own words start and end."""
     if '"' in text or "\\" in text:
         raise ValueError(f"cannot speak {text!r}: quotes and backslashes are not allowed")
+    before, after = CARRIERS[carrier]
     script = raw_wav.with_suffix(".scm")
     script.write_text(
         f"({VOICE})\n"
-        f'(set! utt (utt.synth (Utterance Text "{text}")))\n'
+        f'(set! utt (utt.synth (Utterance Text "{before} {text}{after}")))\n'
         f'(utt.save.wave utt "{raw_wav}" \'riff)\n'
         "(mapcar (lambda (s) (format t \"PHONE %s %f\\n\" (item.name s) (item.feat s 'end)))\n"
-        "        (utt.relation.items utt 'Segment))\n")
+        "        (utt.relation.items utt 'Segment))\n"
+        "(mapcar (lambda (w) (format t \"WORD %f %f\\n\" (item.feat w 'word_start) (item.feat w 'word_end)))\n"
+        "        (utt.relation.items utt 'Word))\n")
     result = subprocess.run(["festival", "-b", str(script)], capture_output=True, text=True)
     if result.returncode != 0 or not raw_wav.exists():
         raise RuntimeError(f"festival could not say {text!r}: {result.stderr.strip()}")
-    phones, start = [], 0.0
+    phones, words, start = [], [], 0.0
     for line in result.stdout.splitlines():
         if line.startswith("PHONE "):
             _, name, end = line.split()
             phones.append((name, start, float(end)))
             start = float(end)
-    return phones
+        elif line.startswith("WORD "):
+            _, begin, end = line.split()
+            words.append((float(begin), float(end)))
+    first = len(before.split())
+    own = words[first:first + len(text.split())]
+    if not own:
+        raise RuntimeError(f"festival gave no word timings for {text!r}")
+    return phones, (own[0][0], own[-1][1])
 
 
 def first_consonant(phones: list[tuple[str, float, float]]) -> tuple[float, float] | None:
@@ -102,23 +154,68 @@ def lift_span(wav_path: Path, start: float, end: float, gain_db: float, ramp: fl
         target.writeframes(samples.tobytes())
 
 
-def spoken_wav(text: str, lift_db: float, work: Path) -> Path:
-    """The tidied 22.05 kHz recording of one word or phrase."""
+def spoken_wav(text: str, lift_db: float, work: Path, carrier: str = "alone") -> Path:
+    """The tidied 22.05 kHz recording of one word or phrase, at the voices' loudness."""
     raw, tidy = work / "raw.wav", work / "tidy.wav"
-    phones = speak(text, raw)
-    onset = first_consonant(phones)
+    phones, (start, end) = speak(text, raw, carrier)
+    onset = first_consonant([p for p in phones if start - 0.001 <= p[1] < end])
     if lift_db and onset:
         # The last few milliseconds already belong to the vowel's rise: leave those alone.
         lift_span(raw, onset[0], onset[1] - 0.005, lift_db)
-    run(["sox", str(raw), "-r", str(VOICE_RATE), str(tidy), *TIDY])
+    samples, rate = mastering.read_wav(raw)
+    if carrier != "alone":
+        samples = mastering.sox_filtered(samples, rate, word_cut(samples, rate, phones, start, end))
+    samples = mastering.sox_filtered(samples, rate, ["rate", "-v", str(VOICE_RATE)], rate_out=VOICE_RATE)
+    try:
+        # Brought to the voices' loudness before trimming, so a quiet voice's
+        # opening consonant is not taken for silence.
+        samples = mastering.to_loudness(samples, VOICE_RATE, mastering.VOICE_LOUDNESS)
+        samples = mastering.sox_filtered(mastering.under_full_scale(samples), VOICE_RATE, TIDY)
+        samples = mastering.settle(samples, VOICE_RATE, mastering.VOICE_LOUDNESS, mastering.VOICE_CEILING)
+    except RuntimeError as error:
+        raise RuntimeError(f"{text!r}: {error}") from error
+    mastering.write_wav(samples, VOICE_RATE, tidy)
     return tidy
 
 
-def word_action(text: str, lift_db: float):
+def quietest_moment(samples: array.array, rate: int, around: float, reach: float) -> float:
+    """The start of the quietest 5 ms within `reach` seconds of `around`: where one sound hands over to the next."""
+    size = rate // 200
+    first, last = max(0, int((around - reach) * rate)), min(len(samples) - size, int((around + reach) * rate))
+    if last <= first:
+        return around
+    power = {i: sum(x * x for x in samples[i:i + size]) for i in range(first, last, size // 5 or 1)}
+    return min(power, key=power.get) / rate
+
+
+def word_cut(samples: array.array, rate: int, phones: list[Phone], start: float, end: float) -> list[str]:
+    """The sox effects that cut the word from start to end out of its phrase, and none of its neighbours.
+
+    Beside a pause the cut keeps a little room; where the phrase runs on, it
+    falls at the quietest moment near the boundary, since the sound of one
+    phone rings a few milliseconds past where its timing ends."""
+    before = next((p[0] for p in reversed(phones) if p[2] <= start + 0.0005), "pau")
+    after = next((p[0] for p in phones if p[1] >= end - 0.0005), "pau")
+    if before == "pau":
+        begin, fade_in = max(0.0, start - CUT_LEAD), 0.01
+    else:
+        begin, fade_in = quietest_moment(samples, rate, start + RUNNING_REACH / 2, RUNNING_REACH), 0.003
+    if after == "pau":
+        finish, fade_out = end + CUT_TAIL, 0.03
+    else:
+        finish, fade_out = quietest_moment(samples, rate, end, RUNNING_REACH) + 0.005, RUNNING_FADE
+    return ["trim", f"{begin:.4f}", f"={finish:.4f}", "fade", "q", f"{fade_in}", "0", f"{fade_out}"]
+
+
+def word_action(text: str, lift_db: float, carrier: str):
     def action(output: Path) -> None:
         with tempfile.TemporaryDirectory(prefix="meadow-voice-") as work:
-            effects.encode_ogg(spoken_wav(text, lift_db, Path(work)), output)
+            effects.encode_ogg(spoken_wav(text, lift_db, Path(work), carrier), output)
     return action
+
+
+def carrier_of(text: str) -> str:
+    return CARRIER_OF.get(text, CARRIER)
 
 
 def object_words(objects: dict) -> list[tuple[str, str, str, float]]:
@@ -143,7 +240,8 @@ def voice_digest() -> str:
 
 def voice_recipe(*parts: object) -> str:
     return json.dumps({"voice": VOICE, "voice_digest": voice_digest(), "tidy": TIDY, "rate": VOICE_RATE,
-                       "vowels": sorted(VOWELS), "parts": [str(p) for p in parts]})
+                       "vowels": sorted(VOWELS), "cut": [CUT_LEAD, CUT_TAIL, RUNNING_REACH, RUNNING_FADE, "quietest"],
+                       "parts": [str(p) for p in parts]})
 
 
 def surprise_layers() -> list:
@@ -156,5 +254,5 @@ def surprise_action(output: Path) -> None:
         words = spoken_wav(SURPRISE_WORDS, 0.0, Path(work))
         layers = [[0.0, 1.0, [str(words)]]] + surprise_layers()
         samples = effects.mix_layers(layers)
-        # A voice: mastered as loud as the other voices, at the effects' rate for the sparkle's sake.
-        effects.master(samples, output, ["lowpass", "9000"], -1.0)
+        # A voice: as loud as the other voices, at the effects' rate for the sparkle's sake.
+        effects.master(samples, output, ["lowpass", "9000"], "voice")

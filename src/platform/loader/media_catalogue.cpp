@@ -51,7 +51,9 @@ Picture ReadPicture(const Json& entry, const fs::path& folder, const std::string
 }
 
 AudioClip ReadClip(const Json& entry, const fs::path& folder, const std::string& where) {
-    CheckKeys(entry, {"name", "file", "duration"}, where);
+    // "loudness" is the media build's record of the clip's level, for the
+    // mix check; the game plays the file as it is and does not read it.
+    CheckKeys(entry, {"name", "file", "duration", "loudness"}, where);
     AudioClip clip;
     clip.name = ReadString(RequireKey(entry, "name", where), where + ".name");
     clip.file = MediaPath(entry, folder, where);

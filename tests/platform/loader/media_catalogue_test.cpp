@@ -20,7 +20,8 @@ TEST(MediaCatalogueTest, ManifestFileGivesMediaByIdWithPathsUnderItsFolder) {
         "pictures": {
             "animal/lion": {"name": "lion", "file": "pictures/animal/lion.png", "width": 1.6, "height": 1.2},
             "toy/lion": {"name": "lion", "file": "pictures/toy/lion.png"}},
-        "clips": {"ui/Ui_13": {"name": "Ui_13", "file": "sounds/ui/Ui_13.ogg", "duration": 0.21}}})json";
+        "clips": {"ui/Ui_13": {"name": "Ui_13", "file": "sounds/ui/Ui_13.ogg", "duration": 0.21,
+                               "loudness": {"kind": "effect", "measured": -26.1, "peak": -12.4, "target": -26}}}})json";
     CapturedLog captured;
     std::string error;
     const auto catalogue = MediaCatalogue::FromManifestFile(folder / "media.json", captured.log(), error);
