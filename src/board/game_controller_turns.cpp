@@ -145,6 +145,7 @@ void GameController::PlayObjectname() {
             ObjectAudioSource->set_clip(clip);
             ObjectAudioSource->Play();
             StartSequence(DuckUnderName());
+            StartSequence(CallAfterName(first));
         }
     }
 }

@@ -90,7 +90,7 @@ std::vector<std::string> ReadIdList(const Json& list, const std::string& where,
 
 MediaCatalogue ReadManifest(std::string_view text, const fs::path& folder) {
     const Json manifest = ParseJson(text);
-    CheckKeys(manifest, {"pictures", "clips", "sets", "banks"}, "");
+    CheckKeys(manifest, {"pictures", "clips", "sets", "banks", "calls"}, "");
     MediaCatalogue catalogue;
     ForEachEntry(manifest, "pictures", [&](const std::string& id, const Json& entry) {
         catalogue.AddPicture(id, ReadPicture(entry, folder, "picture " + Quoted(id)));
@@ -105,6 +105,13 @@ MediaCatalogue ReadManifest(std::string_view text, const fs::path& folder) {
     ForEachEntry(manifest, "banks", [&](const std::string& id, const Json& list) {
         catalogue.AddBank(id, ReadIdList(list, "bank " + Quoted(id),
                                          [&](const std::string& c) { return catalogue.FindClip(c) != nullptr; }));
+    });
+    ForEachEntry(manifest, "calls", [&](const std::string& picture, const Json& clip) {
+        const std::string where = "call of " + Quoted(picture);
+        if (!catalogue.FindPicture(picture)) throw DataProblem(where + ": no such picture");
+        const std::string& id = ReadString(clip, where);
+        if (!catalogue.FindClip(id)) throw DataProblem(where + ": no such clip " + Quoted(id));
+        catalogue.AddCall(picture, id);
     });
     return catalogue;
 }
