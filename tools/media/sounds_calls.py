@@ -1,14 +1,15 @@
 """Makes the animal and bird calls a found pair plays after its name.
 
-    python3 tools/media/sounds_calls.py --out DIR [-j N] [--report]
+    python3 tools/media/sounds_calls.py --out DIR [-j N] [--report] [--cache DIR]
 
 The calls are recordings from Debian's tuxpaint-stamps-default package
 (GPL-2.0-or-later). Its .deb is fetched once with `apt-get download` into
 the repository's media cache (.cache/media-deb/, never committed) and
-unpacked there with `dpkg-deb -x`; it is never installed. After that the
-build works offline. Without the package, and no way to fetch it, the step
-fails with a line that says what to do: a game built quietly without its
-calls would look finished and sound less so.
+unpacked there with `dpkg-deb -x`; it is never installed (--cache names
+another cache folder). After that the build works offline. Without the
+package, and no way to fetch it, the step fails with a line that says what
+to do: a game built quietly without its calls would look finished and sound
+less so.
 
 Each call is trimmed of silence, cut to at most MAX_SECONDS with a fade,
 made mono and brought to the loudness of the spoken names. Clips go to
@@ -76,22 +77,26 @@ CALLS = {
 TRIM_SILENCE = ["silence", "1", "0.01", "1%", "reverse", "silence", "1", "0.01", "1%", "reverse"]
 
 
-def unpacked_package() -> Path:
+def unpacked_package(cache: Path) -> Path:
     """The package's files, unpacked in the cache; fetched first if the cache has no .deb."""
-    unpacked = CACHE / PACKAGE
+    unpacked = cache / PACKAGE
     if (unpacked / STAMPS).is_dir():
         return unpacked
-    CACHE.mkdir(parents=True, exist_ok=True)
-    debs = sorted(CACHE.glob(f"{PACKAGE}_*.deb"))
+    cache.mkdir(parents=True, exist_ok=True)
+    debs = sorted(cache.glob(f"{PACKAGE}_*.deb"))
     if not debs:
-        fetched = subprocess.run(["apt-get", "download", PACKAGE], cwd=CACHE, capture_output=True, text=True)
-        debs = sorted(CACHE.glob(f"{PACKAGE}_*.deb"))
-        if fetched.returncode != 0 or not debs:
+        try:
+            fetched = subprocess.run(["apt-get", "download", PACKAGE], cwd=cache, capture_output=True, text=True)
+            why = fetched.stderr.strip() if fetched.returncode != 0 else ""
+        except OSError as error:
+            why = str(error)
+        debs = sorted(cache.glob(f"{PACKAGE}_*.deb"))
+        if why or not debs:
             raise RuntimeError(
                 f"cannot download Debian's {PACKAGE} for the animal calls "
-                f"({fetched.stderr.strip() or 'apt-get gave no package'}); run the build once with a network, "
-                f"or put the package's .deb into .cache/media-deb/")
-    with tempfile.TemporaryDirectory(dir=CACHE, prefix=".unpacking-") as work:
+                f"({why or 'apt-get gave no package'}); run the build once with a network, "
+                f"or put the package's .deb into {cache}")
+    with tempfile.TemporaryDirectory(dir=cache, prefix=".unpacking-") as work:
         run(["dpkg-deb", "-x", str(debs[-1]), work])
         # Another build may have unpacked it meanwhile: either copy will do.
         if not (unpacked / STAMPS).is_dir():
@@ -100,8 +105,8 @@ def unpacked_package() -> Path:
     return unpacked
 
 
-def package_version(unpacked: Path) -> str:
-    debs = sorted(CACHE.glob(f"{PACKAGE}_*.deb"))
+def package_version(cache: Path) -> str:
+    debs = sorted(cache.glob(f"{PACKAGE}_*.deb"))
     return debs[-1].name.split("_")[1] if debs else "unknown"
 
 
@@ -137,10 +142,15 @@ def main() -> int:
     report_wanted = "--report" in sys.argv
     if report_wanted:
         sys.argv.remove("--report")
+    cache = CACHE
+    if "--cache" in sys.argv[:-1]:
+        at = sys.argv.index("--cache")
+        cache = Path(sys.argv[at + 1]).resolve()
+        del sys.argv[at:at + 2]
     args = standard_arguments(__doc__.splitlines()[0])
     started = time.monotonic()
     try:
-        stamps = unpacked_package() / STAMPS
+        stamps = unpacked_package(cache) / STAMPS
     except (OSError, RuntimeError) as error:
         print(f"sounds_calls: {error}", file=sys.stderr)
         return 1
@@ -165,7 +175,7 @@ def main() -> int:
     for clip in clips.values():
         clip["duration"] = round(sox_number(args.out / clip["file"], "Length s"), 3)
     write_json(args.out / "parts" / "calls.json", {"clips": clips, "banks": {"calls": list(clips)}, "calls": calls})
-    print(f"sounds_calls: {made} of {len(jobs)} calls made from {PACKAGE} {package_version(stamps.parents[3])} "
+    print(f"sounds_calls: {made} of {len(jobs)} calls made from {PACKAGE} {package_version(cache)} "
           f"in {time.monotonic() - started:.1f} s")
     if report_wanted:
         print(f"{'call':24s} {'seconds':>7s} {'peak dB':>7s} {'RMS dB':>7s}")
