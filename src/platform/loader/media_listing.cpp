@@ -21,10 +21,10 @@ std::string DescribeMedia(const MediaCatalogue& media) {
     }
     // Which pictures have a call, and how long it sounds.
     for (const auto& [picture, clip_id] : media.calls()) {
+        const PictureRef shown = media.FindPicture(picture);
         const ClipRef clip = media.FindClip(clip_id);
-        listing["calls"][picture] = {{"name", media.FindPicture(picture)->name},
-                                     {"call", clip_id},
-                                     {"seconds", clip->duration_seconds}};
+        if (!shown || !clip) continue;  // a manifest never has these; one made in code might
+        listing["calls"][picture] = {{"name", shown->name}, {"call", clip_id}, {"seconds", clip->duration_seconds}};
     }
     return listing.dump(1) + "\n";
 }
