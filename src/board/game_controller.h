@@ -9,7 +9,8 @@
 // designer-data check), game_controller_deal.cpp (deal, shuffle, preview),
 // game_controller_turns.cpp (touches, turns, matching),
 // game_controller_scoring.cpp (coins, winning, leaving the board),
-// game_controller_found.cpp (the found pair's tick, the lucky badge's place),
+// game_controller_found.cpp (the found pair's tick, the lucky badge's place,
+// the name and call it is heard by),
 // game_controller_win_card.cpp (the win card's coins, level badge and
 // fireworks) and game_controller_layout.cpp (the card grid for the shape of
 // the window).
@@ -110,6 +111,7 @@ public:
     static inline SharedPictures& FruitsCovers = AssetCatalogue::FruitsCovers;
     static inline SharedBank& UiSounds = AssetCatalogue::UiSounds;
     static inline SharedBank& ObjectSounds = AssetCatalogue::ObjectSounds;
+    static inline SharedBank& CallSounds = AssetCatalogue::CallSounds;
 
     // A turning card shows its face this long after its turn begins, and
     // has finished turning once its stretch is over.
@@ -201,6 +203,10 @@ private:
     float PlaceLuckyBadge(const SceneObject& first, const SceneObject& second);
     // The spoken name: the interface sounds play softer under it.
     Sequence DuckUnderName();
+    // On the animal and bird boards: the picture's call, if it has one, on
+    // the voices' source once the name before it has ended.
+    Sequence CallAfterName(std::string picture);
+    ClipRef CallOf(const std::string& picture) const;
     // The win card (game_controller_win_card.cpp).
     void ShowWinCardExtras();
     Sequence CountUpBoardCoins();

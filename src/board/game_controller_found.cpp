@@ -1,11 +1,13 @@
 // A found pair looks found: a tick pops onto both cards as the second face
 // shows and stays until the board is won; the lucky badge sits over the
-// pair, never over a card still in play; and the pair's name is heard
-// clearly over the jingles that come with it.
+// pair, never over a card still in play; the pair's name is heard clearly
+// over the jingles that come with it; and an animal or bird then makes its
+// call.
 
 #include "board/game_controller.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <initializer_list>
 
@@ -24,6 +26,15 @@ constexpr float kTickShareOfCard = 0.34f;
 constexpr float kLuckyScale = 1.5f;
 // How loud the interface sounds stay while a name is spoken.
 constexpr float kDuckedShare = 0.35f;
+// The picture sets whose pictures may have a call: the animals and the birds.
+constexpr int kAnimalCategory = 2;
+constexpr int kBirdCategory = 3;
+
+std::string Lowered(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
 
 struct Box {
     float x, y, half_width, half_height;
@@ -122,6 +133,25 @@ Sequence GameController::DuckUnderName() {
     if (!ObjectAudioSource) co_return;
     const NameSpeaking speaking(names_speaking_, resting_ui_volume_, AudioObject ? AudioObject->ref() : ObjectRef{});
     co_await WaitUntil{[this] { return !ObjectAudioSource->IsPlaying(); }};
+}
+
+ClipRef GameController::CallOf(const std::string& picture) const {
+    if (index != kAnimalCategory && index != kBirdCategory) return nullptr;
+    if (!CallSounds) return nullptr;
+    for (const ClipRef& clip : *CallSounds)
+        if (clip && Lowered(clip->name) == picture) return clip;
+    return nullptr;
+}
+
+Sequence GameController::CallAfterName(std::string picture) {
+    const ClipRef call = CallOf(picture);
+    if (!call || !ObjectAudioSource) co_return;
+    // After the name, never over it: the child hears the word, then the
+    // animal. Left early, the board takes this wait with it and no call
+    // comes.
+    co_await WaitUntil{[this] { return !ObjectAudioSource->IsPlaying(); }};
+    ObjectAudioSource->set_clip(call);
+    ObjectAudioSource->Play();
 }
 
 }  // namespace meadow

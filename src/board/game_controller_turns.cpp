@@ -181,6 +181,7 @@ void GameController::PlayObjectname() {
             ObjectAudioSource->set_clip(clip);
             ObjectAudioSource->Play();
             StartSequence(DuckUnderName());
+            StartSequence(CallAfterName(first));
         }
     }
 }

@@ -48,9 +48,11 @@ std::vector<std::string> ChosenMediaFor(const std::string& scene) {
         }
     }
     // The names are spoken as a pair is found (GameController::PlayObjectname).
-    if (A::ObjectSounds)
-        for (const ClipRef& clip : *A::ObjectSounds)
-            if (clip && names.contains(Lowered(clip->name))) files.push_back(clip->file);
+    // So are the calls of the animals and birds that have one.
+    for (const SharedBank* bank : {&A::ObjectSounds, &A::CallSounds})
+        if (*bank)
+            for (const ClipRef& clip : **bank)
+                if (clip && names.contains(Lowered(clip->name))) files.push_back(clip->file);
     return files;
 }
 

@@ -10,7 +10,7 @@
 namespace meadow {
 
 // The files (as the media catalogue names them) of the chosen set's
-// pictures, covers and spoken names for a board; nothing for other scenes,
+// pictures, covers, spoken names and calls for a board; nothing for other scenes,
 // or when no set is chosen.
 std::vector<std::string> ChosenMediaFor(const std::string& scene);
 

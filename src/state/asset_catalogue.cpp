@@ -9,6 +9,7 @@ void AssetCatalogue::Clear() {
         set->reset();
     UiSounds.reset();
     ObjectSounds.reset();
+    CallSounds.reset();
 }
 
 }  // namespace meadow

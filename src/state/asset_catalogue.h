@@ -25,6 +25,8 @@ struct AssetCatalogue {
         FruitsCovers;
     static inline SharedBank UiSounds;
     static inline SharedBank ObjectSounds;
+    // The animal and bird calls, each named as its picture is.
+    static inline SharedBank CallSounds;
 
     // Empty again, as before the start-up scene ran (for tests).
     static void Clear();

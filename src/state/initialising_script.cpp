@@ -88,6 +88,7 @@ void InitialisingScript::PublishCatalogue() {
     AssetCatalogue::FruitsCovers = share(FruitsCards);
     AssetCatalogue::UiSounds = std::make_shared<const SoundBank>(UiClips);
     AssetCatalogue::ObjectSounds = std::make_shared<const SoundBank>(ObjectClips);
+    AssetCatalogue::CallSounds = std::make_shared<const SoundBank>(CallClips);
 }
 
 void RegisterInitialisingScript(ControllerRegistry& registry) {
@@ -107,6 +108,7 @@ void RegisterInitialisingScript(ControllerRegistry& registry) {
         t.Field("FruitsCards", &InitialisingScript::FruitsCards);
         t.Field("UiClips", &InitialisingScript::UiClips);
         t.Field("ObjectClips", &InitialisingScript::ObjectClips);
+        t.Field("CallClips", &InitialisingScript::CallClips);
         t.Field("ObjectAudioSource", &InitialisingScript::ObjectAudioSource);
         t.Field("Animator", &InitialisingScript::Animator);
     });

@@ -21,6 +21,7 @@ public:
     std::vector<PictureRef> AlphabetCards, NumberCards, AnimalCards, BirdCards, VegetableCards, FruitsCards;
     std::vector<ClipRef> UiClips;
     std::vector<ClipRef> ObjectClips;
+    std::vector<ClipRef> CallClips;
     AudioSource* ObjectAudioSource = nullptr;
     SceneObject* Animator = nullptr;
 

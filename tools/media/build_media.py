@@ -5,7 +5,8 @@
 Each generator writes its own files and its part of the catalogue
 (parts/<name>.json); they run side by side, each regenerating only what a
 changed recipe affects. This script then merges the parts into media.json,
-the manifest the game reads: pictures, clips, picture sets and clip banks.
+the manifest the game reads: pictures, clips, picture sets, clip banks and
+the call of each picture that has one.
 Layout facts that some generators provide (such as where the cupboard's
 slots are) go to layout.json for the scene files.
 """
@@ -21,7 +22,7 @@ from pathlib import Path
 
 from media_common import standard_arguments, write_json
 
-GENERATORS = ["pictures_objects", "pictures_bonus", "pictures_interface", "sounds"]
+GENERATORS = ["pictures_objects", "pictures_bonus", "pictures_interface", "sounds", "sounds_calls"]
 
 
 def run_generator(name: str, args) -> tuple[str, float]:
@@ -37,7 +38,7 @@ def run_generator(name: str, args) -> tuple[str, float]:
 
 
 def merge_parts(out: Path) -> dict:
-    manifest: dict[str, dict] = {"pictures": {}, "clips": {}, "sets": {}, "banks": {}}
+    manifest: dict[str, dict] = {"pictures": {}, "clips": {}, "sets": {}, "banks": {}, "calls": {}}
     layout: dict[str, object] = {}
     for part_file in sorted((out / "parts").glob("*.json")):
         part = json.loads(part_file.read_text())

@@ -43,9 +43,9 @@ SCENE_PARTS = (
 
 
 def set_part_of(relative: str):
-    """The picture sets' files: a part for each set, which the game asks
-    for when the child picks that set."""
-    match = re.match(r"pictures/cards/(?:objects|covers)/([^/]+)/|sounds/objects/([^/]+)/", relative)
+    """The picture sets' files (pictures, covers, spoken names and calls): a
+    part for each set, which the game asks for when the child picks that set."""
+    match = re.match(r"pictures/cards/(?:objects|covers)/([^/]+)/|sounds/(?:objects|calls)/([^/]+)/", relative)
     return f"set-{match.group(1) or match.group(2)}" if match else None
 
 

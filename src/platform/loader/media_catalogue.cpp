@@ -104,7 +104,7 @@ std::vector<std::string> ReadLookAlikes(const Json& entry, const std::string& wh
 
 MediaCatalogue ReadManifest(std::string_view text, const fs::path& folder) {
     const Json manifest = ParseJson(text);
-    CheckKeys(manifest, {"pictures", "clips", "sets", "banks"}, "");
+    CheckKeys(manifest, {"pictures", "clips", "sets", "banks", "calls"}, "");
     MediaCatalogue catalogue;
     // Look-alikes may name pictures further down, so every picture is read first.
     std::map<std::string, Picture, std::less<>> pictures;
@@ -126,6 +126,13 @@ MediaCatalogue ReadManifest(std::string_view text, const fs::path& folder) {
     ForEachEntry(manifest, "banks", [&](const std::string& id, const Json& list) {
         catalogue.AddBank(id, ReadIdList(list, "bank " + Quoted(id),
                                          [&](const std::string& c) { return catalogue.FindClip(c) != nullptr; }));
+    });
+    ForEachEntry(manifest, "calls", [&](const std::string& picture, const Json& clip) {
+        const std::string where = "call of " + Quoted(picture);
+        if (!catalogue.FindPicture(picture)) throw DataProblem(where + ": no such picture");
+        const std::string& id = ReadString(clip, where);
+        if (!catalogue.FindClip(id)) throw DataProblem(where + ": no such clip " + Quoted(id));
+        catalogue.AddCall(picture, id);
     });
     return catalogue;
 }

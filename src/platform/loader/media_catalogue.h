@@ -6,7 +6,8 @@
 //                                 "width": 1.6, "height": 1.6}},
 //    "clips": {"ui/Ui_13": {"name": "Ui_13", "file": "sounds/ui/Ui_13.ogg", "duration": 0.21}},
 //    "sets": {"objects/animal": ["animal/lion", ...]},
-//    "banks": {"ui": ["ui/Ui_13", ...]}}
+//    "banks": {"ui": ["ui/Ui_13", ...]},
+//    "calls": {"objects/animal/lion": "calls/animal/lion"}}
 //
 // Sets are ordered lists of picture ids, banks ordered lists of clip ids;
 // a scene names one where a designer field takes a list ({"set": "..."}).
@@ -15,6 +16,8 @@
 // sizes default to 1 world unit; a clip's duration to 0 seconds. A picture
 // may name the ids of its look-alikes ("look_alikes": ["bird/swan"]), which
 // the deal keeps off its board; they are kept by name.
+// `calls` (optional) gives the animals and birds that have one the clip of
+// their call.
 
 #include <cstddef>
 #include <filesystem>
@@ -57,6 +60,10 @@ public:
     const std::map<std::string, std::vector<std::string>, std::less<>>& sets() const { return sets_; }
     const std::map<std::string, std::vector<std::string>, std::less<>>& banks() const { return banks_; }
 
+    // The call of each picture that has one, by picture id.
+    void AddCall(std::string picture, std::string clip) { calls_[std::move(picture)] = std::move(clip); }
+    const std::map<std::string, std::string, std::less<>>& calls() const { return calls_; }
+
     std::size_t picture_count() const { return pictures_.size(); }
     std::size_t clip_count() const { return clips_.size(); }
 
@@ -65,6 +72,7 @@ private:
     std::map<std::string, ClipRef, std::less<>> clips_;
     std::map<std::string, std::vector<std::string>, std::less<>> sets_;
     std::map<std::string, std::vector<std::string>, std::less<>> banks_;
+    std::map<std::string, std::string, std::less<>> calls_;
 };
 
 }  // namespace meadow

@@ -6,7 +6,8 @@ namespace meadow {
 
 std::string DescribeMedia(const MediaCatalogue& media) {
     nlohmann::ordered_json listing = {{"sets", nlohmann::ordered_json::object()},
-                                      {"banks", nlohmann::ordered_json::object()}};
+                                      {"banks", nlohmann::ordered_json::object()},
+                                      {"calls", nlohmann::ordered_json::object()}};
     for (const auto& [set, ids] : media.sets()) {
         auto& names = listing["sets"][set] = nlohmann::ordered_json::array();
         for (const std::string& id : ids) names.push_back(media.FindPicture(id)->name);
@@ -17,6 +18,13 @@ std::string DescribeMedia(const MediaCatalogue& media) {
             const ClipRef clip = media.FindClip(id);
             clips.push_back({{"name", clip->name}, {"seconds", clip->duration_seconds}});
         }
+    }
+    // Which pictures have a call, and how long it sounds.
+    for (const auto& [picture, clip_id] : media.calls()) {
+        const PictureRef shown = media.FindPicture(picture);
+        const ClipRef clip = media.FindClip(clip_id);
+        if (!shown || !clip) continue;  // a manifest never has these; one made in code might
+        listing["calls"][picture] = {{"name", shown->name}, {"call", clip_id}, {"seconds", clip->duration_seconds}};
     }
     return listing.dump(1) + "\n";
 }

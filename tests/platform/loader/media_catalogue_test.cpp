@@ -1,11 +1,14 @@
 #include "platform/loader/media_catalogue.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "platform/loader/media_listing.h"
 
 namespace meadow {
 namespace {
@@ -111,6 +114,33 @@ TEST(MediaCatalogueTest, SetsAndBanksKeepTheirOrderAndNameOnlyKnownEntries) {
     EXPECT_NE(error.find(R"(set "s"[1]: no such entry "ghost")"), std::string::npos) << error;
     EXPECT_FALSE(MediaCatalogue::FromManifestText(R"({"banks": {"ui": ["a"]}})", "media", captured.log(), error));
     EXPECT_NE(error.find(R"(bank "ui")"), std::string::npos) << error;
+}
+
+TEST(MediaCatalogueTest, ACallBelongsToAKnownPictureAndClipAndTheListingShowsWhichPicturesHaveOne) {
+    const std::string media = R"json(
+        "pictures": {"animal/lion": {"name": "lion", "file": "lion.png"}, "bird/owl": {"name": "owl", "file": "owl.png"}},
+        "clips": {"calls/lion": {"name": "lion", "file": "roar.ogg", "duration": 1.5}})json";
+    CapturedLog captured;
+    std::string error;
+    const auto catalogue = MediaCatalogue::FromManifestText(
+        "{" + media + R"(, "calls": {"animal/lion": "calls/lion"}})", "media", captured.log(), error);
+    ASSERT_TRUE(catalogue) << error;
+    const auto listing = nlohmann::json::parse(DescribeMedia(*catalogue));
+    EXPECT_EQ(listing["calls"], nlohmann::json::parse(
+                                    R"({"animal/lion": {"name": "lion", "call": "calls/lion", "seconds": 1.5}})"));
+
+    struct Case {
+        const char* calls;
+        const char* says;
+    };
+    for (const Case& c : {Case{R"({"animal/cat": "calls/lion"})", R"(call of "animal/cat": no such picture)"},
+                          {R"({"bird/owl": "calls/owl"})", R"(call of "bird/owl": no such clip "calls/owl")"},
+                          {R"({"bird/owl": 7})", R"(call of "bird/owl")"}}) {
+        SCOPED_TRACE(c.calls);
+        EXPECT_FALSE(MediaCatalogue::FromManifestText("{" + media + R"(, "calls": )" + c.calls + "}", "media",
+                                                      captured.log(), error));
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
 }
 
 }  // namespace
