@@ -50,7 +50,7 @@ END_FADE_SECONDS = 0.05
 # Our picture (category, name) -> the package's recording of its call.
 # Every one was checked by its statistics and its spectrogram: a real call,
 # not a spoken description (the *_desc files). Pictures left out have no
-# recording in the package (cat, panda, parrot, eagle, flamingo, peacock,
+# recording in the package (cat, panda, parrot, chick, flamingo, peacock,
 # dove, swan) or only a silent one (giraffe).
 CALLS = {
     ("animal", "lion"): "mammals/cats/lion.ogg",
@@ -69,6 +69,7 @@ CALLS = {
     ("bird", "chicken"): "birds/hen.ogg",
     ("bird", "penguin"): "birds/penguin.ogg",
     ("bird", "goose"): "birds/gander.ogg",
+    ("bird", "crow"): "birds/crow.ogg",
 }
 
 TRIM_SILENCE = ["silence", "1", "0.01", "1%", "reverse", "silence", "1", "0.01", "1%", "reverse"]
