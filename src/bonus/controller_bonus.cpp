@@ -4,6 +4,7 @@
 #include <string>
 
 #include "bonus/sticker_progress.h"
+#include "navigation/initiate.h"
 #include "platform/app/log_text.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
@@ -19,6 +20,10 @@ constexpr Vec3 kShakeAmount{0.2f, 0.2f, 0};
 constexpr double kShakeSeconds = 1.0;
 constexpr Vec3 kRevealScale{3, 3, 3};
 constexpr Vec3 kSlotScale{1, 1, 1};
+// Once the sticker has landed the child may look at the cupboard this long,
+// unless a tap says it is time to go on.
+constexpr double kLookSeconds = 3.0;
+constexpr float kReturnDamp = 2.5f;
 
 // An egg look's first picture is the whole egg.
 constexpr std::size_t kWholeEgg = 0;
@@ -151,12 +156,18 @@ Sequence Controller_Bonus::MoveStickerToVacant(ObjectRef Sticker) {
         engine().tweens().ScaleTo(*sticker, kRevealScale, kOneSecond);
     }
     co_await Wait{1};
+    const double landing_at = engine().clock().now() + kOneSecond.duration;
     if (SceneObject* sticker = Sticker.get()) FlyToSlot(*sticker);
 
     if (Config::backfrombonus) co_return;
-    co_await Wait{1.5};
-    // The back button may have been pressed during that wait: its fade is
-    // already taking the child to the board, which must not start twice.
+    co_await Wait{kOneSecond.duration};
+    tapped_since_landing_ = false;
+    tapped_ = engine().tapped().Subscribe([this] { tapped_since_landing_ = true; });
+    const double look_until = landing_at + kLookSeconds;
+    co_await WaitUntil{[this, &look_until] { return tapped_since_landing_ || engine().clock().Reached(look_until); }};
+    tapped_.Reset();
+    // The back button may have been pressed while the child looked: its fade
+    // is already taking the child to the board, which must not start twice.
     if (Config::backfrombonus) co_return;
     ReturnToBoard();
 }
@@ -193,8 +204,10 @@ void Controller_Bonus::FlyToSlot(SceneObject& sticker) {
                                  " belongs to the other set of the cupboard, so no place is marked");
         }
     }
-    // Counted even when a faulty sticker had no place, so the cycle goes on.
+    // Counted even when a faulty sticker had no place, so the cycle goes on;
+    // either way the egg that was paid for has been opened.
     Config::StickerIndex += 1;
+    Config::EggPaid = false;
 }
 
 void Controller_Bonus::ReturnToBoard() {
@@ -202,7 +215,7 @@ void Controller_Bonus::ReturnToBoard() {
         engine().log().Error("bonus scene: there is no board to go back to, so it stays");
         return;
     }
-    engine().scenes().RequestLoad(Config::PreviousScene);
+    Initiate::Fade(engine(), Config::PreviousScene, kBlack, kReturnDamp);
 }
 
 void Controller_Bonus::PlayCurrentClip(const SoundBank& clips, std::string_view currentclipname) {

@@ -1,9 +1,12 @@
 #pragma once
 // The bonus scene: a surprise egg slides in and shakes, three taps crack
 // it, crush it and open it, and the sticker inside grows, sparkles and
-// flies into its place in the sticker cupboard; then the child goes back to
+// flies into its place in the sticker cupboard. The cupboard stays to be
+// looked at for a few seconds, or until a tap, and the game fades back to
 // the board by itself. The egg look and the sticker advance every visit
-// (see sticker_progress.h); the cupboard shows the set being filled.
+// (see sticker_progress.h); the cupboard shows the set being filled. The egg
+// was paid for on the board; a visit left before its sticker lands keeps
+// it paid for the next visit (bonus_payment.h).
 
 #include <string_view>
 #include <vector>
@@ -82,6 +85,9 @@ private:
     // The slot the sticker flew to, once it has.
     ObjectRef sticker_place_;
     Subscription view_changed_;
+    // While the child looks at the cupboard: whether a tap asked to go on.
+    Subscription tapped_;
+    bool tapped_since_landing_ = false;
 };
 
 }  // namespace meadow

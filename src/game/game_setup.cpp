@@ -50,6 +50,9 @@ void DescribeConfig(StateWriter& writer) {
     writer.Int("EggsIndex", Config::EggsIndex);
     writer.Flags("StickerStatus", std::vector<bool>(Config::StickerStatus.begin(), Config::StickerStatus.end()));
     writer.Int("StickerIndex", Config::StickerIndex);
+    writer.Bool("EggPaid", Config::EggPaid);
+    writer.Bool("MusicOn", Config::MusicOn);
+    writer.Bool("VoicesOn", Config::VoicesOn);
 }
 
 void ApplyMenuChoices(const LaunchOptions& options) {

@@ -17,6 +17,8 @@ void Config::ResetToProcessStart() {
     EggsIndex = -1;
     StickerStatus.fill(false);
     StickerIndex = 0;
+    EggPaid = false;
+    MusicOn = VoicesOn = true;
 }
 
 }  // namespace meadow
