@@ -40,6 +40,10 @@ void Controller_Bonus::Start() {
     ReportSceneFaults();
     BonusClips = BonusAudios;
     Config::backfrombonus = false;
+    // The way out waits until the egg has arrived, so a child on the
+    // keyboard or a switch meets the egg first.
+    BackButton = engine().scenes().Find("Btn_Back");
+    if (BackButton) BackButton->SetActive(false);
     view_changed_ = engine().view_changed().Subscribe([this] { FollowTheWindow(); });
     StartSequence(SetTheEgg());
     UpdateCupboard();
@@ -79,6 +83,7 @@ Sequence Controller_Bonus::SetTheEgg() {
     }
     PlayCurrentClip(BonusClips, "drag");
     co_await Wait{0.6};
+    if (BackButton) BackButton->SetActive(true);
 
     PlayCurrentClip(BonusClips, "egg shake");
     if (SceneObject* sticker = StickerObject()) engine().tweens().Shake(*sticker, kShakeAmount, kShakeSeconds);

@@ -80,6 +80,8 @@ private:
     // Where sparkles go: an object drawn before the sticker, so the burst
     // shines behind it rather than over it. Optional.
     SceneObject* SparkleLayer = nullptr;
+    // "Btn_Back", shown once the egg has slid in. Optional.
+    SceneObject* BackButton = nullptr;
     // False when the visit had no sticker picture to offer (already said).
     bool sticker_offered_ = false;
     // The slot the sticker flew to, once it has.
