@@ -7,6 +7,7 @@
 
 #include "bonus/bonus_scene_fixture.h"
 #include "navigation/fader.h"
+#include "platform/app/keys.h"
 #include "state/config.h"
 
 namespace meadow {
@@ -88,6 +89,27 @@ TEST_F(StickerBookTest, ATappedStickerWigglesAndTwinklesAndSettlesBackAtItsOwnSi
     // An empty place is not a button.
     EXPECT_FALSE(Driver().Tap("Slot3"));
     EXPECT_EQ(TwinklesHeard(), 2);
+}
+
+// On the keyboard or a switch: the stickers come first, row by row, and the
+// way back last; a press on the focused sticker wiggles it.
+TEST_F(StickerBookTest, TheKeyboardVisitsTheStickersInReadingOrderThenTheBackArrow) {
+    Config::StickerIndex = 3;
+    SetFirstFlags(3);
+    OpenBook();
+    std::vector<std::string> stops;
+    for (int press = 0; press < 4; ++press) {
+        engine().QueueKey(Key::Next);
+        Driver().Step();
+        stops.push_back(engine().focus().focused() ? engine().focus().focused()->name() : "(none)");
+    }
+    EXPECT_EQ(stops, (std::vector<std::string>{"Slot1", "Slot2", "Slot3", "Btn_Back"}));
+    engine().QueueKey(Key::Previous);
+    Driver().Step();
+    engine().QueueKey(Key::Press);
+    Driver().Step();
+    EXPECT_EQ(TwinklesHeard(), 1);
+    EXPECT_GT(Slot(3).local_scale().x, 1.f);
 }
 
 TEST_F(StickerBookTest, TheBackArrowFadesToThePictureMenu) {
