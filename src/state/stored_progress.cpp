@@ -26,6 +26,9 @@ template <class... Ways>
 struct Overloaded : Ways... {
     using Ways::operator()...;
 };
+// Spelled out for compilers that do not deduce it for aggregates yet.
+template <class... Ways>
+Overloaded(Ways...) -> Overloaded<Ways...>;
 
 }  // namespace
 
