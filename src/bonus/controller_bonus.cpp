@@ -161,19 +161,23 @@ Sequence Controller_Bonus::MoveStickerToVacant(ObjectRef Sticker) {
         engine().tweens().ScaleTo(*sticker, kRevealScale, kOneSecond);
     }
     co_await Wait{1};
-    const double landing_at = engine().clock().now() + kOneSecond.duration;
     if (SceneObject* sticker = Sticker.get()) FlyToSlot(*sticker);
 
     if (Config::backfrombonus) co_return;
     co_await Wait{kOneSecond.duration};
-    tapped_since_landing_ = false;
-    tapped_ = engine().tapped().Subscribe([this] { tapped_since_landing_ = true; });
-    const double look_until = landing_at + kLookSeconds;
-    co_await WaitUntil{[this, &look_until] { return tapped_since_landing_ || engine().clock().Reached(look_until); }};
+    // Landed. A plain timed wait, so nothing runs while the child looks;
+    // a tap anywhere ends the look sooner.
+    tapped_ = engine().tapped().Subscribe([this] { EndTheLook(); });
+    co_await Wait{kLookSeconds};
+    EndTheLook();
+}
+
+void Controller_Bonus::EndTheLook() {
     tapped_.Reset();
     // The back button may have been pressed while the child looked: its fade
     // is already taking the child to the board, which must not start twice.
-    if (Config::backfrombonus) co_return;
+    if (look_ended_ || Config::backfrombonus) return;
+    look_ended_ = true;
     ReturnToBoard();
 }
 

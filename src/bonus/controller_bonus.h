@@ -58,6 +58,9 @@ private:
     Sequence FadeOutEgg();
     bool DimEggAStep(const ObjectRef& egg);
     Sequence MoveStickerToVacant(ObjectRef Sticker);
+    // The look at the cupboard is over (its time is up, or a tap): back to
+    // the board, once.
+    void EndTheLook();
 
     SceneObject* StickerObject() const;
     SceneObject* Slot(int entry) const;
@@ -87,9 +90,9 @@ private:
     // The slot the sticker flew to, once it has.
     ObjectRef sticker_place_;
     Subscription view_changed_;
-    // While the child looks at the cupboard: whether a tap asked to go on.
+    // While the child looks at the cupboard, a tap ends the look.
     Subscription tapped_;
-    bool tapped_since_landing_ = false;
+    bool look_ended_ = false;
 };
 
 }  // namespace meadow

@@ -237,6 +237,17 @@ TEST_P(LookAtTheCupboardTest, TheCupboardStaysUntilTheLookIsOverThenTheBoardFade
     EXPECT_EQ(BoardStarts(), 1);
 }
 
+// While the child looks nothing moves, so a host that sleeps between
+// frames (the browser tab) sleeps until the look is over.
+TEST_F(BonusSceneTest, WhileTheChildLooksAtTheCupboardTheGameWaitsWithoutFrames) {
+    Visit();
+    const double third = TapEggThreeTimes();
+    RunUntil(third + 4.0);
+    EXPECT_EQ(ActiveScene(), "BonusScene");
+    EXPECT_FALSE(engine().NeedsFrames());
+    EXPECT_NEAR(engine().NextWakeTime(), third + kReturnStartsAfterThirdTap, 0.02);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Looks, LookAtTheCupboardTest,
     ::testing::Values(LookCase{"LookedAtToTheEnd", -1, kReturnStartsAfterThirdTap},
