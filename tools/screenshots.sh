@@ -57,6 +57,13 @@ rich() {
   printf 'RemainCoins=500\nEasyLevelNum=1\nNormalLevelNum=1\nHardLevelNum=1\n' >"$work/rich/progress.txt"
 }
 
+# Progress with six stickers won, for the sticker book.
+collector() {
+  rm -rf "$work/collector"
+  mkdir -p "$work/collector"
+  printf 'StickerIndex=6\nStickerPlaces=63\n' >"$work/collector/progress.txt"
+}
+
 p=$portrait_size
 # The start-up scene, the fade into the difficulty screen (the play button
 # is tapped at 2 s), the difficulty screen with Easy chosen, and the
@@ -107,11 +114,17 @@ play $p hard --seed 1 --start GameScene_Hard --difficulty Hard --category 3 --au
 # sticker at full size, then the cupboard holding all five.
 rich
 play $p bonus --seed 1 --data-dir "$work/rich" --start GameScene_Easy --difficulty Easy --category 2 \
-  --autoplay perfect --run 97 \
-  --shot 15-egg.png@13.44 --shot 16-sticker.png@94.6 --shot 17-cupboard.png@96.2
+  --autoplay perfect --run 111 \
+  --shot 15-egg.png@13.44 --shot 16-sticker.png@108.75 --shot 17-cupboard.png@110.5
+
+# The sticker book from the picture menu: six stickers won, and the third
+# one wiggling under a tap.
+collector
+play $p book --seed 1 --data-dir "$work/collector" --run 11 --tap Btn_Play@2 --tap Btn_Go@5 \
+  --tap Btn_Stickers@8 --shot 18-sticker-book.png@9.8 --tap Slot3@10 --shot 19-sticker-wiggle.png@10.1
 
 # The same game in a landscape window: the menus, a panel, the three
-# boards and the cupboard.
+# boards, the cupboard and the sticker book.
 w=$landscape_size
 play $w wide-menus --seed 1 --run 9 --shot wide-01-startup.png@1.9 --tap Btn_Play@2 \
   --shot wide-03-difficulty.png@4.5 --tap Btn_Go@5 --shot wide-04-categories.png@8.5
@@ -127,7 +140,10 @@ play $w wide-hard --seed 1 --start GameScene_Hard --difficulty Hard --category 3
   --shot wide-13-hard-preview.png@2 --shot wide-14-hard-score.png@14
 rich
 play $w wide-bonus --seed 1 --data-dir "$work/rich" --start GameScene_Easy --difficulty Easy --category 2 \
-  --autoplay perfect --run 97 --shot wide-16-sticker.png@94.6 --shot wide-17-cupboard.png@96.2
+  --autoplay perfect --run 111 --shot wide-16-sticker.png@108.75 --shot wide-17-cupboard.png@110.5
+collector
+play $w wide-book --seed 1 --data-dir "$work/collector" --run 10 --tap Btn_Play@2 --tap Btn_Go@5 \
+  --tap Btn_Stickers@8 --shot wide-18-sticker-book.png@9.8
 
 # Opaque, scaled and in 256 colours: a fraction of the rendered size, and
 # the game's flat colours survive it well. No dithering: on the dimmed

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "bonus/sticker_progress.h"
+#include "navigation/initiate.h"
 #include "platform/app/log_text.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
@@ -19,6 +20,10 @@ constexpr Vec3 kShakeAmount{0.2f, 0.2f, 0};
 constexpr double kShakeSeconds = 1.0;
 constexpr Vec3 kRevealScale{3, 3, 3};
 constexpr Vec3 kSlotScale{1, 1, 1};
+// Once the sticker has landed the child may look at the cupboard this long,
+// unless a tap says it is time to go on.
+constexpr double kLookSeconds = 3.0;
+constexpr float kReturnDamp = 2.5f;
 
 // An egg look's first picture is the whole egg.
 constexpr std::size_t kWholeEgg = 0;
@@ -35,6 +40,10 @@ void Controller_Bonus::Start() {
     ReportSceneFaults();
     BonusClips = BonusAudios;
     Config::backfrombonus = false;
+    // The way out waits until the egg has arrived, so a child on the
+    // keyboard or a switch meets the egg first.
+    BackButton = engine().scenes().Find("Btn_Back");
+    if (BackButton) BackButton->SetActive(false);
     view_changed_ = engine().view_changed().Subscribe([this] { FollowTheWindow(); });
     StartSequence(SetTheEgg());
     UpdateCupboard();
@@ -74,6 +83,7 @@ Sequence Controller_Bonus::SetTheEgg() {
     }
     PlayCurrentClip(BonusClips, "drag");
     co_await Wait{0.6};
+    if (BackButton) BackButton->SetActive(true);
 
     PlayCurrentClip(BonusClips, "egg shake");
     if (SceneObject* sticker = StickerObject()) engine().tweens().Shake(*sticker, kShakeAmount, kShakeSeconds);
@@ -154,10 +164,20 @@ Sequence Controller_Bonus::MoveStickerToVacant(ObjectRef Sticker) {
     if (SceneObject* sticker = Sticker.get()) FlyToSlot(*sticker);
 
     if (Config::backfrombonus) co_return;
-    co_await Wait{1.5};
-    // The back button may have been pressed during that wait: its fade is
-    // already taking the child to the board, which must not start twice.
-    if (Config::backfrombonus) co_return;
+    co_await Wait{kOneSecond.duration};
+    // Landed. A plain timed wait, so nothing runs while the child looks;
+    // a tap anywhere ends the look sooner.
+    tapped_ = engine().tapped().Subscribe([this] { EndTheLook(); });
+    co_await Wait{kLookSeconds};
+    EndTheLook();
+}
+
+void Controller_Bonus::EndTheLook() {
+    tapped_.Reset();
+    // The back button may have been pressed while the child looked: its fade
+    // is already taking the child to the board, which must not start twice.
+    if (look_ended_ || Config::backfrombonus) return;
+    look_ended_ = true;
     ReturnToBoard();
 }
 
@@ -193,8 +213,10 @@ void Controller_Bonus::FlyToSlot(SceneObject& sticker) {
                                  " belongs to the other set of the cupboard, so no place is marked");
         }
     }
-    // Counted even when a faulty sticker had no place, so the cycle goes on.
+    // Counted even when a faulty sticker had no place, so the cycle goes on;
+    // either way the egg that was paid for has been opened.
     Config::StickerIndex += 1;
+    Config::EggPaid = false;
 }
 
 void Controller_Bonus::ReturnToBoard() {
@@ -202,7 +224,7 @@ void Controller_Bonus::ReturnToBoard() {
         engine().log().Error("bonus scene: there is no board to go back to, so it stays");
         return;
     }
-    engine().scenes().RequestLoad(Config::PreviousScene);
+    Initiate::Fade(engine(), Config::PreviousScene, kBlack, kReturnDamp);
 }
 
 void Controller_Bonus::PlayCurrentClip(const SoundBank& clips, std::string_view currentclipname) {

@@ -1,9 +1,12 @@
 #pragma once
 // The bonus scene: a surprise egg slides in and shakes, three taps crack
 // it, crush it and open it, and the sticker inside grows, sparkles and
-// flies into its place in the sticker cupboard; then the child goes back to
+// flies into its place in the sticker cupboard. The cupboard stays to be
+// looked at for a few seconds, or until a tap, and the game fades back to
 // the board by itself. The egg look and the sticker advance every visit
-// (see sticker_progress.h); the cupboard shows the set being filled.
+// (see sticker_progress.h); the cupboard shows the set being filled. The egg
+// was paid for on the board; a visit left before its sticker lands keeps
+// it paid for the next visit (bonus_payment.h).
 
 #include <string_view>
 #include <vector>
@@ -55,6 +58,9 @@ private:
     Sequence FadeOutEgg();
     bool DimEggAStep(const ObjectRef& egg);
     Sequence MoveStickerToVacant(ObjectRef Sticker);
+    // The look at the cupboard is over (its time is up, or a tap): back to
+    // the board, once.
+    void EndTheLook();
 
     SceneObject* StickerObject() const;
     SceneObject* Slot(int entry) const;
@@ -77,11 +83,16 @@ private:
     // Where sparkles go: an object drawn before the sticker, so the burst
     // shines behind it rather than over it. Optional.
     SceneObject* SparkleLayer = nullptr;
+    // "Btn_Back", shown once the egg has slid in. Optional.
+    SceneObject* BackButton = nullptr;
     // False when the visit had no sticker picture to offer (already said).
     bool sticker_offered_ = false;
     // The slot the sticker flew to, once it has.
     ObjectRef sticker_place_;
     Subscription view_changed_;
+    // While the child looks at the cupboard, a tap ends the look.
+    Subscription tapped_;
+    bool look_ended_ = false;
 };
 
 }  // namespace meadow

@@ -1,6 +1,7 @@
 #include "bonus/register_bonus.h"
 
 #include "bonus/controller_bonus.h"
+#include "bonus/sticker_book.h"
 #include "platform/scene/controller_registry.h"
 
 namespace meadow {
@@ -18,6 +19,11 @@ void RegisterBonusControllers(ControllerRegistry& registry) {
         t.Field("Egg3", &Controller_Bonus::Egg3);
         t.Field("EndEggs", &Controller_Bonus::EndEggs);
         t.Command("ChangeLayer", &Controller_Bonus::ChangeLayer);
+    });
+    registry.Register<StickerBook>("StickerBook", [](ControllerType::Builder<StickerBook>& t) {
+        t.Field("StickerObjects", &StickerBook::StickerObjects);
+        t.Field("BonusAudios", &StickerBook::BonusAudios);
+        t.Command("Wiggle", &StickerBook::Wiggle);
     });
 }
 

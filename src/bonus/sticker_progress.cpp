@@ -42,6 +42,10 @@ std::optional<int> FlagOfSlot(int slot_number, int sticker_index) {
     return flag;
 }
 
+int ShownEntryOfFlag(int flag, int sticker_index) {
+    return sticker_index > kStickerSetSize ? flag + kStickerSetSize : flag;
+}
+
 int SlotEntryOfFlag(int flag, int sticker_index) {
     return InSecondSet(sticker_index) ? flag + kStickerSetSize : flag;
 }

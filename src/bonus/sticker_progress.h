@@ -34,4 +34,8 @@ std::optional<int> FlagOfSlot(int slot_number, int sticker_index);
 // while the set of `sticker_index` is being filled.
 int SlotEntryOfFlag(int flag, int sticker_index);
 
+// The same between visits, for looking at the cupboard: the flags describe
+// the set the last sticker went into, also when that set is full (16, 32).
+int ShownEntryOfFlag(int flag, int sticker_index);
+
 }  // namespace meadow

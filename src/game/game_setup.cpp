@@ -58,6 +58,9 @@ void DescribeConfig(StateWriter& writer) {
     writer.Int("SayEveryCard", Config::SayEveryCard);
     writer.Int("LowerCaseLetters", Config::LowerCaseLetters);
     writer.Int("PlayMinutes", Config::PlayMinutes);
+    writer.Bool("EggPaid", Config::EggPaid);
+    writer.Bool("MusicOn", Config::MusicOn);
+    writer.Bool("VoicesOn", Config::VoicesOn);
 }
 
 void ApplyMenuChoices(const LaunchOptions& options) {

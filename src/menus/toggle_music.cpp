@@ -4,6 +4,8 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
+#include "state/config.h"
+#include "state/sound_switches.h"
 
 namespace meadow {
 
@@ -12,9 +14,9 @@ namespace {
 // The volumes are the switches' whole state, so they are compared exactly:
 // any other volume leaves a button as the scene drew it, and its press does
 // nothing.
-constexpr float kMusicOn = 0.2f;
-constexpr float kSpokenOn = 1.0f;
-constexpr float kOff = 0.0f;
+constexpr float kMusicOn = kMusicOnVolume;
+constexpr float kSpokenOn = kVoicesOnVolume;
+constexpr float kOff = kSwitchedOffVolume;
 
 constexpr const char* kSoundButton = "Btn_Audio";
 
@@ -27,15 +29,18 @@ void Draw(SceneObject& button, const PictureRef& picture) {
 }
 
 // Flips one switch between its two volumes, but only while the button's
-// picture agrees with the volume.
+// picture agrees with the volume; the switch in Config follows, so the
+// next run starts the same way.
 void Flip(AudioSource& source, SceneObject& button, float on, const PictureRef& on_picture,
-          const PictureRef& off_picture) {
+          const PictureRef& off_picture, bool& kept) {
     if (source.volume() == on && Shows(button, on_picture)) {
         source.set_volume(kOff);
         Draw(button, off_picture);
+        kept = false;
     } else if (source.volume() == kOff && Shows(button, off_picture)) {
         source.set_volume(on);
         Draw(button, on_picture);
+        kept = true;
     }
 }
 
@@ -74,12 +79,12 @@ void ToggleMusic::SetAudioButtonImage() {
 }
 
 void ToggleMusic::ToggleMusicBtn() {
-    if (BgAudioSource) Flip(*BgAudioSource, object(), kMusicOn, MusicOn, MusicOff);
+    if (BgAudioSource) Flip(*BgAudioSource, object(), kMusicOn, MusicOn, MusicOff, Config::MusicOn);
 }
 
 void ToggleMusic::ToggleAudioBtn() {
     SceneObject* button = SoundButton();
-    if (ObjectAudioSource && button) Flip(*ObjectAudioSource, *button, kSpokenOn, AudioOn, AudioOff);
+    if (ObjectAudioSource && button) Flip(*ObjectAudioSource, *button, kSpokenOn, AudioOn, AudioOff, Config::VoicesOn);
 }
 
 }  // namespace meadow

@@ -2,8 +2,9 @@
 // The settings panel's two switches: the background music and the spoken
 // names of the pictures. They keep no state of their own: "on" and "off"
 // are the volumes of the persistent music and spoken-name sources, so a
-// switch set here holds on every later screen and board for the rest of the
-// run (and a new run starts with both on). The clicks and the applause play
+// switch set here holds on every later screen and board; each switch is
+// also kept in Config and saved, so the next run starts with it as the
+// child left it. The clicks and the applause play
 // on the interface source, which neither switch touches.
 //
 // Sits on the music button; the sound button is "Btn_Audio", found by name.

@@ -6,12 +6,17 @@
 
 namespace meadow {
 
-bool BonusAffordable() { return Config::CoinsCount >= kBonusPrice; }
+bool BonusAffordable() { return Config::EggPaid || Config::CoinsCount >= kBonusPrice; }
 
 bool PayForBonusVisit(Engine& engine, BonusPayer payer) {
     if (!BonusAffordable() || Initiate::Underway(engine)) return false;
     if (payer == BonusPayer::Board && Config::NextClicked) return false;
-    Config::CoinsCount -= kBonusPrice;
+    // The coins and the egg they bought change in the same frame, so they
+    // are saved together: a game ended now still owes the child the egg.
+    if (!Config::EggPaid) {
+        Config::CoinsCount -= kBonusPrice;
+        Config::EggPaid = true;
+    }
     Config::PreviousScene = engine.scenes().active_scene_name();
     return true;
 }

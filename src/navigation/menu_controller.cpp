@@ -23,6 +23,7 @@ constexpr float kCalmDamp = 2.5f;
 
 constexpr const char* kCategoryScene = "CategoryScene";
 constexpr const char* kObjectsMenu = "Objects_Menu";
+constexpr const char* kStickerBook = "StickerBook";
 
 // The rate-us dialog: its root's children by index.
 constexpr std::size_t kRatePanel = 0;
@@ -105,6 +106,12 @@ void MenuController::LoadOMenu() {
     if (Initiate::Underway(engine())) return;
     PlayByName(UiSounds, "Ui_2", audioSource);
     Initiate::Fade(engine(), kObjectsMenu, kBlack, kQuickDamp);
+}
+
+void MenuController::LoadStickerBook() {
+    if (Initiate::Underway(engine())) return;
+    PlayByName(UiSounds, "Ui_17", audioSource);
+    Initiate::Fade(engine(), kStickerBook, kBlack, kQuickDamp);
 }
 
 void MenuController::GameSceneEasy(SceneObject* Btn) {

@@ -32,6 +32,8 @@ public:
     // Commands of the scenes' buttons.
     void LoadCatagoryScene();
     void LoadOMenu();
+    // The sticker book, to look at the stickers won so far.
+    void LoadStickerBook();
     // `Btn` is the pressed difficulty button; its own image is its highlight.
     void GameSceneEasy(SceneObject* Btn);
     void GameSceneNormal(SceneObject* Btn);

@@ -12,6 +12,7 @@ void RegisterNavigation(ControllerRegistry& registry) {
     registry.Register<MenuController>("MenuController", [](ControllerType::Builder<MenuController>& t) {
         t.Command("LoadCatagoryScene", &MenuController::LoadCatagoryScene);
         t.Command("LoadOMenu", &MenuController::LoadOMenu);
+        t.Command("LoadStickerBook", &MenuController::LoadStickerBook);
         t.Command("GameSceneEasy", &MenuController::GameSceneEasy);
         t.Command("GameSceneNormal", &MenuController::GameSceneNormal);
         t.Command("GameSceneHard", &MenuController::GameSceneHard);

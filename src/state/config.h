@@ -38,6 +38,12 @@ struct Config {
     static inline std::array<bool, 16> StickerStatus{};
     // Stickers won in the current cycle of 32.
     static inline std::int32_t StickerIndex = 0;
+    // A bonus visit was paid for and its sticker has not reached the
+    // cupboard yet: the next visit is free, so no coins are ever lost.
+    static inline bool EggPaid = false;
+    // The music and spoken-names switches; the sources' volumes follow them.
+    static inline bool MusicOn = true;
+    static inline bool VoicesOn = true;
 
     // The grown-ups' choices, kept between runs. Volumes in percent.
     static inline std::int32_t MusicVolume = 100;

@@ -8,6 +8,8 @@
 #include "platform/scene/controller_registry.h"
 #include "state/asset_catalogue.h"
 #include "state/sound_volumes.h"
+#include "state/progress_keeper.h"
+#include "state/sound_switches.h"
 #include "state/stored_progress.h"
 
 namespace meadow {
@@ -41,8 +43,12 @@ void InitialisingScript::Start() {
 
     StartSequence(AnimateObjecs());
     PublishCatalogue();
+    // The switches are set from what was kept as the run's progress is
+    // read; a start-up scene that comes again leaves the volumes in play.
+    const bool first_reading = !ProgressKeeper::Of(engine()).loaded();
     LoadStoredProgress(engine());
     ApplySoundVolumes(engine());
+    if (first_reading) ApplySoundSwitches(BgMusic ? BgMusic->audio() : nullptr, ObjectAudioSource);
 }
 
 // Should the start-up scene come again, the objects kept the first time

@@ -20,7 +20,7 @@ ProgressKeeper::ProgressKeeper(Engine& engine) : engine_(engine) {
 
 std::vector<std::int32_t> ProgressKeeper::Current() {
     std::vector<std::int32_t> values;
-    for (const StoredValue& stored : StoredValues()) values.push_back(*stored.field);
+    for (const StoredValue& stored : StoredValues()) values.push_back(StoredNumber(stored));
     return values;
 }
 
@@ -31,7 +31,7 @@ void ProgressKeeper::Load() {
     }
     SettingsStore& store = engine_.store();
     for (const StoredValue& stored : StoredValues())
-        *stored.field = store.GetIntWithin(stored.key, stored.fallback, stored.range);
+        SetFromStored(stored, store.GetIntWithin(stored.key, stored.fallback, stored.range));
     loaded_ = true;
     // What was just read is what the store holds.
     last_saved_ = Current();
@@ -70,7 +70,7 @@ bool ProgressKeeper::Save() {
     const std::vector<std::int32_t> values = Current();
     SettingsStore& store = engine_.store();
     for (const StoredValue& stored : StoredValues())
-        store.SetInt(stored.key, std::clamp(*stored.field, stored.range.lowest, stored.range.highest));
+        store.SetInt(stored.key, std::clamp(StoredNumber(stored), stored.range.lowest, stored.range.highest));
     if (!store.Commit()) {
         // The store has said why; the try after next is only a few seconds off.
         failing_ = true;

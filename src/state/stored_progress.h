@@ -1,12 +1,17 @@
 #pragma once
-// What the game keeps between runs: the coin balance and the level reached
-// in each difficulty, each under its store key with its default and the
-// range the game can use. The table in stored_progress.cpp is the one list:
-// a new stored value is one more line there, and a file saved before it
-// existed still reads, the new value taking its default.
+// What the game keeps between runs: the coin balance, the level reached in
+// each difficulty, the sticker cupboard, an egg paid for and not yet opened,
+// and the music and spoken-names switches, each under its store key with its
+// default and the range the game can use. The table in stored_progress.cpp
+// is the one list: a new stored value is one more line there, and a file
+// saved before it existed still reads, the new value taking its default.
+// Every value is saved as a plain integer, so a build that knows fewer keys
+// reads the ones it knows and passes over the rest.
 
+#include <array>
 #include <cstdint>
 #include <span>
+#include <variant>
 
 #include "platform/store/settings_store.h"
 
@@ -18,6 +23,14 @@ inline constexpr const char* kCoinsKey = "RemainCoins";
 inline constexpr const char* kEasyLevelKey = "EasyLevelNum";
 inline constexpr const char* kNormalLevelKey = "NormalLevelNum";
 inline constexpr const char* kHardLevelKey = "HardLevelNum";
+inline constexpr const char* kStickerIndexKey = "StickerIndex";
+inline constexpr const char* kEggsIndexKey = "EggsIndex";
+// The filled places of the cupboard's set, one bit each: place 1 is 1,
+// place 2 is 2, place 3 is 4, and so on up to place 16.
+inline constexpr const char* kStickerPlacesKey = "StickerPlaces";
+inline constexpr const char* kEggPaidKey = "EggPaid";
+inline constexpr const char* kMusicOnKey = "MusicOn";
+inline constexpr const char* kVoicesOnKey = "VoicesOn";
 
 // Far beyond what a child can reach: coins are spent 100 at a time long
 // before they pile up, and a level a minute for an hour a day takes over
@@ -25,6 +38,15 @@ inline constexpr const char* kHardLevelKey = "HardLevelNum";
 // (+10 coins, +1 level) far from overflowing an int.
 inline constexpr ValueRange kStoredCoinsRange{0, 1'000'000};
 inline constexpr ValueRange kStoredLevelRange{1, 100'000};
+// Two sets of 16 stickers; -1 is the egg look before the first visit.
+inline constexpr ValueRange kStoredStickerIndexRange{0, 32};
+inline constexpr ValueRange kStoredEggsIndexRange{-1, 2};
+inline constexpr ValueRange kStoredPlacesRange{0, 0xFFFF};
+inline constexpr ValueRange kStoredSwitchRange{0, 1};
+
+// A field of Config as the store sees it: a count, a switch (0 or 1), or
+// the cupboard's places (one bit each).
+using StoredField = std::variant<std::int32_t*, bool*, std::array<bool, 16>*>;
 
 // The grown-ups' choices.
 inline constexpr const char* kMusicVolumeKey = "MusicVolume";
@@ -41,10 +63,14 @@ inline constexpr ValueRange kStoredPlayMinutesRange{0, 240};
 
 struct StoredValue {
     const char* key;
-    std::int32_t* field;  // in Config
+    StoredField field;  // in Config
     std::int32_t fallback;  // when the key is missing or its value unusable
     ValueRange range;
 };
+
+// The field's value as it is saved, and the field set from a saved value.
+std::int32_t StoredNumber(const StoredValue& stored);
+void SetFromStored(const StoredValue& stored, std::int32_t number);
 
 // Every stored value, in the order they are read and written.
 std::span<const StoredValue> StoredValues();

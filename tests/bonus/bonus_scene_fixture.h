@@ -25,6 +25,11 @@
 namespace meadow::testing {
 
 inline constexpr const char* kBoard = "GameScene_Easy";
+// After the third tap: the sticker lands in its slot at 3 s, the child may
+// look at the cupboard for 3 s more, and the fade back takes about a second.
+inline constexpr double kLandedAfterThirdTap = 3.0;
+inline constexpr double kReturnStartsAfterThirdTap = 6.0;
+inline constexpr double kBoardBackAfterThirdTap = 7.5;
 inline const std::vector<std::string> kBonusClipNames{"egg_open", "crushed", "egg shake",
                                                       "drag",     "trinkels", "surprise_voice"};
 
@@ -128,7 +133,7 @@ protected:
     void PlayVisit() {
         Visit();
         const double third = TapEggThreeTimes();
-        RunUntil(third + 3.6);
+        RunUntil(third + kBoardBackAfterThirdTap);
         ASSERT_EQ(ActiveScene(), kBoard);
     }
 

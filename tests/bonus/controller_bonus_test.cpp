@@ -14,6 +14,8 @@ namespace {
 
 using testing::BonusSceneTest;
 using testing::kBoard;
+using testing::kBoardBackAfterThirdTap;
+using testing::kReturnStartsAfterThirdTap;
 
 std::vector<int> Range(int first, int last) {
     std::vector<int> numbers;
@@ -84,7 +86,7 @@ TEST_P(CupboardTest, ShowsTheSetBeingFilledAndFlysTheStickerToItsSlot) {
     EXPECT_EQ(Sticker().world_position(), Slot(c.flies_to).world_position());
     EXPECT_EQ(Sticker().local_scale(), (Vec3{1, 1, 1}));
     EXPECT_EQ(Config::StickerIndex, c.sticker_index + 1);
-    RunUntil(third + 3.6);
+    RunUntil(third + kBoardBackAfterThirdTap);
     ASSERT_EQ(ActiveScene(), kBoard);
 
     Visit();
@@ -127,7 +129,7 @@ TEST_F(BonusSceneTest, AWindowTurnedDuringAVisitKeepsTheEggAndTheStickerInTheirP
         EXPECT_NE(Object("Cupboard").world_position(), portrait_cupboard);
         if (m.flown) {
             EXPECT_EQ(Sticker().world_position(), Slot(1).world_position());
-            RunUntil(third + 3.6);
+            RunUntil(third + kBoardBackAfterThirdTap);
             EXPECT_EQ(ActiveScene(), kBoard);
             EXPECT_EQ(Config::StickerIndex, 1);
             Config::ResetToProcessStart();
@@ -199,18 +201,59 @@ TEST_F(BonusSceneTest, TheStickerSparklesAsItGrowsAndFliesAtTwoSeconds) {
     EXPECT_TRUE(Config::StickerStatus[0]);
 }
 
-TEST_F(BonusSceneTest, TheBoardComesBackThreeAndAHalfSecondsAfterTheThirdTap) {
+// Once the sticker has landed the cupboard stays to be looked at for three
+// seconds, or until the child taps anywhere; then the game fades back to
+// the board, as every change of screen does. A tap before the landing is
+// the child still watching the flight.
+struct LookCase {
+    const char* name;
+    double tapped_after;  // seconds after the third tap; negative: no tap
+    double fade_started_by;  // the end of the frame that starts the fade
+};
+
+// A tap is delivered in the frame that follows it.
+constexpr double kOneFrame = 1.0 / 60;
+
+void PrintTo(const LookCase& c, std::ostream* out) { *out << c.name; }
+
+class LookAtTheCupboardTest : public BonusSceneTest, public ::testing::WithParamInterface<LookCase> {};
+
+TEST_P(LookAtTheCupboardTest, TheCupboardStaysUntilTheLookIsOverThenTheBoardFadesIn) {
+    const LookCase& c = GetParam();
     Visit();
     const double third = TapEggThreeTimes();
-    double loaded_at = -1;
-    while (Driver().now() < third + 5 && loaded_at < 0) {
-        const double frame_starts = Driver().now();
+    double fade_started_at = -1;
+    bool tapped = false;
+    while (Driver().now() < third + kBoardBackAfterThirdTap && ActiveScene() != kBoard) {
+        if (!tapped && c.tapped_after >= 0 && Driver().engine().clock().Reached(third + c.tapped_after)) {
+            engine().QueueTap(Driver().ScreenCentreOf(Object("Cupboard")));
+            tapped = true;
+        }
         Driver().Step();
-        if (ActiveScene() == kBoard) loaded_at = frame_starts;
+        if (fade_started_at < 0 && Driver().Find("Fader")) fade_started_at = Driver().now();
     }
-    EXPECT_NEAR(loaded_at, third + 3.5, 1e-6);
+    EXPECT_NEAR(fade_started_at, third + c.fade_started_by, 1e-6);
+    EXPECT_EQ(ActiveScene(), kBoard);
     EXPECT_EQ(BoardStarts(), 1);
 }
+
+// While the child looks nothing moves, so a host that sleeps between
+// frames (the browser tab) sleeps until the look is over.
+TEST_F(BonusSceneTest, WhileTheChildLooksAtTheCupboardTheGameWaitsWithoutFrames) {
+    Visit();
+    const double third = TapEggThreeTimes();
+    RunUntil(third + 4.0);
+    EXPECT_EQ(ActiveScene(), "BonusScene");
+    EXPECT_FALSE(engine().NeedsFrames());
+    EXPECT_NEAR(engine().NextWakeTime(), third + kReturnStartsAfterThirdTap, 0.02);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Looks, LookAtTheCupboardTest,
+    ::testing::Values(LookCase{"LookedAtToTheEnd", -1, kReturnStartsAfterThirdTap},
+                      LookCase{"TappedDuringTheFlight", 2.5, kReturnStartsAfterThirdTap},
+                      LookCase{"TappedOnceLanded", 4.0, 4.0 + kOneFrame}),
+    [](const ::testing::TestParamInfo<LookCase>& info) { return std::string(info.param.name); });
 
 // The back button while the sticker is on its way: LoadPreviousScene sets
 // the flag at once and its fade brings the board a little later.
@@ -247,7 +290,8 @@ INSTANTIATE_TEST_SUITE_P(
     Presses, BackButtonTest,
     ::testing::Values(BackCase{"LeftBeforeTheStickerIsMarked", 1.0, 1.5, false},
                       BackCase{"PressedBeforeTheMarkFadedAfterIt", 1.5, 2.5, true},
-                      BackCase{"PressedDuringTheLastWait", 2.5, 4.0, true}),
+                      BackCase{"PressedDuringTheFlight", 2.5, 4.0, true},
+                      BackCase{"PressedWhileTheChildLooks", 4.0, 5.0, true}),
     [](const ::testing::TestParamInfo<BackCase>& info) { return std::string(info.param.name); });
 
 TEST_F(BonusSceneTest, AVisitLeftEarlyOffersTheSameStickerWithTheNextEgg) {
@@ -266,7 +310,7 @@ TEST_F(BonusSceneTest, WithNoBoardToGoBackToItSaysSoAndStays) {
     Config::PreviousScene.clear();
     Visit();
     const double third = TapEggThreeTimes();
-    RunUntil(third + 4);
+    RunUntil(third + kBoardBackAfterThirdTap);
     EXPECT_EQ(ActiveScene(), "BonusScene");
     EXPECT_TRUE(log_.Contains("no board to go back to"));
 }

@@ -35,11 +35,17 @@ struct GameValue {
     int fallback;
     ValueRange range;
 };
-constexpr std::array<GameValue, 4> kGameValues = {{
+constexpr std::array<GameValue, 10> kGameValues = {{
     {kCoinsKey, 0, kStoredCoinsRange},
     {kEasyLevelKey, 1, kStoredLevelRange},
     {kNormalLevelKey, 1, kStoredLevelRange},
     {kHardLevelKey, 1, kStoredLevelRange},
+    {kStickerIndexKey, 0, kStoredStickerIndexRange},
+    {kEggsIndexKey, -1, kStoredEggsIndexRange},
+    {kStickerPlacesKey, 0, kStoredPlacesRange},
+    {kEggPaidKey, 0, kStoredSwitchRange},
+    {kMusicOnKey, 1, kStoredSwitchRange},
+    {kVoicesOnKey, 1, kStoredSwitchRange},
 }};
 // Names no game code uses, some of them not valid keys at all.
 const std::array<std::string, 6> kOddKeys = {"remaincoins", "level.easy", "", "Remain Coins", "RemainCoins=1",
@@ -80,7 +86,7 @@ struct Snapshot {
     }
 };
 
-// Reads the four values as the game does; each comes back within its range
+// Reads the stored values as the game does; each comes back within its range
 // or as its default, and a store keeps only values within range.
 void ReadAsTheGameDoes(FileStore& store) {
     for (const GameValue& v : kGameValues) {

@@ -9,6 +9,7 @@
 #
 #   bad_store_test.sh MEMORY_MEADOW_BINARY
 set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 binary=${1:?usage: bad_store_test.sh MEMORY_MEADOW_BINARY}
 binary=$(realpath "$binary")
@@ -121,8 +122,11 @@ prepare() {
 }
 
 # name | the data folder | a line the log must hold | coins, Easy, Normal and
-# Hard levels on the board | whether the original is kept aside as damaged |
-# whether saving works
+# Hard levels on the board, then the stickers won, the cupboard's filled
+# places (one bit each), the egg look, the egg paid for and the music and
+# voices switches (when left out: none won, -1, not paid, both on) | whether
+# the original is kept aside as damaged | whether saving works
+readonly KEPT_DEFAULTS="0 0 -1 0 1 1"
 readonly CASES=(
   "truncated|text:$HEADER\nEasyLevelNum=4\nHardLevelNum=3\nNormalLevelNum=2\nRemainCoins=3|line 5: cut short (no line end); not used|0 4 2 3|aside|saves"
   "empty|text:|is damaged: the file is empty|0 1 1 1|aside|saves"
@@ -137,6 +141,12 @@ readonly CASES=(
   "level 0|text:$HEADER\nEasyLevelNum=0\nHardLevelNum=3\nNormalLevelNum=2\nRemainCoins=35\n|saved value EasyLevelNum=0 is outside 1..100000; using 1 instead|35 1 2 3|aside|saves"
   "negative level|text:$HEADER\nEasyLevelNum=4\nHardLevelNum=-7\nNormalLevelNum=2\nRemainCoins=35\n|saved value HardLevelNum=-7 is outside 1..100000|35 4 2 1|aside|saves"
   "level at the top of an int|text:$HEADER\nEasyLevelNum=2147483647\nHardLevelNum=3\nNormalLevelNum=2\nRemainCoins=35\n|saved value EasyLevelNum=2147483647 is outside 1..100000|35 1 2 3|aside|saves"
+  "sticker count beyond the cupboard|text:${GOOD}StickerIndex=33\nStickerPlaces=7\n|saved value StickerIndex=33 is outside 0..32; using 0 instead|35 4 2 3 0 7 -1 0 1 1|aside|saves"
+  "cupboard places beyond its sixteen|text:${GOOD}StickerIndex=3\nStickerPlaces=65536\n|saved value StickerPlaces=65536 is outside 0..65535; using 0 instead|35 4 2 3 3 0 -1 0 1 1|aside|saves"
+  "egg look that is not there|text:${GOOD}EggsIndex=3\n|saved value EggsIndex=3 is outside -1..2; using -1 instead|35 4 2 3|aside|saves"
+  "egg paid neither 0 nor 1|text:${GOOD}EggPaid=-1\nStickerIndex=2\nStickerPlaces=3\n|saved value EggPaid=-1 is outside 0..1; using 0 instead|35 4 2 3 2 3 -1 0 1 1|aside|saves"
+  "music switch neither 0 nor 1|text:${GOOD}MusicOn=2\nVoicesOn=0\n|saved value MusicOn=2 is outside 0..1; using 1 instead|35 4 2 3 0 0 -1 0 1 0|aside|saves"
+  "switch not a number|text:${GOOD}VoicesOn=off\n|value of \"VoicesOn\" is not a whole number|35 4 2 3|aside|saves"
   "folder for the file|folder|a folder stands where the progress file|0 1 1 1|no|fails"
   "read-only data folder|read-only|$SAVE_FAILED|35 4 2 3|no|fails"
   "damaged file in a read-only data folder|read-only-damaged|$SAVE_FAILED: damaged \"data/progress.txt\" could not be moved aside|35 4 2 3|no|fails"
@@ -146,19 +156,7 @@ readonly CASES=(
 # Checks the file saved after a run: exactly what the game writes, holding
 # what its last frame showed.
 check_saved() {
-  python3 - data/progress.txt "$1" <<'PY'
-import json, sys
-keys = {"RemainCoins": "CoinsCount", "EasyLevelNum": "EasylevelCount",
-        "NormalLevelNum": "NormallevelCount", "HardLevelNum": "HardlevelCount"}
-# The grown-ups' choices, under their own names.
-keys.update({k: k for k in ("MusicVolume", "VoicesVolume", "EffectsVolume", "WrongPairWait", "PreviewSeconds",
-                            "SayEveryCard", "LowerCaseLetters", "PlayMinutes")})
-config = json.load(open(sys.argv[2]))["config"]
-wanted = "# Memory Meadow progress\n" + "".join(f"{k}={config[keys[k]]}\n" for k in sorted(keys))
-saved = open(sys.argv[1], "rb").read().decode("utf-8", "replace")
-if saved != wanted:
-    sys.exit(f"progress.txt after the run:\n{saved}\nnot what the last frame showed:\n{wanted}")
-PY
+  python3 "$here/progress_file.py" data/progress.txt "$1"
 }
 
 run_case() {
@@ -182,9 +180,14 @@ run_case() {
   local values
   values=$(python3 -c 'import json, sys
 c = json.load(open(sys.argv[1]))["config"]
-print(c["CoinsCount"], c["EasylevelCount"], c["NormallevelCount"], c["HardlevelCount"])' "$out/loaded.json")
+places = sum(1 << i for i, filled in enumerate(c["StickerStatus"]) if filled)
+print(c["CoinsCount"], c["EasylevelCount"], c["NormallevelCount"], c["HardlevelCount"], c["StickerIndex"], places,
+      c["EggsIndex"], int(c["EggPaid"]), int(c["MusicOn"]), int(c["VoicesOn"]))' "$out/loaded.json")
+  local -a wanted_words
+  read -r -a wanted_words <<<"$wanted_values"
+  ((${#wanted_words[@]} > 4)) || wanted_values+=" $KEPT_DEFAULTS"
   [[ $values == "$wanted_values" ]] ||
-    fail "the board opened with coins and levels $values, not $wanted_values"
+    fail "the board opened with coins, levels and stickers $values, not $wanted_values"
 
   if [[ $aside == aside ]]; then
     cmp -s original data/progress.txt.damaged-1 || fail "the damaged file was not kept byte for byte as progress.txt.damaged-1"

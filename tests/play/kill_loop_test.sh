@@ -9,7 +9,10 @@
 #     cut short of reporting;
 #   - levels never go back, and the coins are explained by the pairs of the
 #     levels won since and of the one under way, less 100 for each bonus
-#     visit (at most one per level won).
+#     visit (at most one per level won);
+#   - every egg paid for is either in the cupboard as a sticker or still
+#     waiting to be opened, and the cupboard's places agree with the count
+#     of stickers won.
 # Now and then, and at the end, a run is let finish and checked against
 # --dump-state.
 #
@@ -19,6 +22,7 @@
 # moments the kills land still vary with the machine). MEADOW_KILLS=N kills
 # N times instead of 200, for a longer run; the deadline grows with it.
 set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 binary=${1:?usage: kill_loop_test.sh MEMORY_MEADOW_BINARY}
 binary=$(realpath "$binary")
@@ -41,11 +45,15 @@ declare -rA PAIRS=([Easy]=3 [Normal]=6 [Hard]=8)
 # Where each difficulty's level stands in a progress string (below).
 declare -rA PLACE=([Easy]=1 [Normal]=2 [Hard]=3)
 readonly HEADER="# Memory Meadow progress"
-# Every stored key, in the order the file lists them (by name).
-readonly KEYS=(EasyLevelNum EffectsVolume HardLevelNum LowerCaseLetters MusicVolume NormalLevelNum PlayMinutes
-  PreviewSeconds RemainCoins SayEveryCard VoicesVolume WrongPairWait)
-# Progress is written as "COINS EASY NORMAL HARD" below.
+# Every stored key, in the order the file holds them (by name).
+readonly KEYS=(EasyLevelNum EffectsVolume EggPaid EggsIndex HardLevelNum LowerCaseLetters MusicOn MusicVolume
+  NormalLevelNum PlayMinutes PreviewSeconds RemainCoins SayEveryCard StickerIndex StickerPlaces VoicesOn
+  VoicesVolume WrongPairWait)
+# Progress is written as "COINS EASY NORMAL HARD" below, and the cupboard
+# as "STICKERS PLACES PAID" (the stickers won in the cycle of 32, the filled
+# places as one bit each, and whether an egg was paid for and not opened).
 readonly FRESH="0 1 1 1"
+readonly FRESH_CUPBOARD="0 0 0"
 
 work=$(mktemp -d)
 game_pid=
@@ -89,13 +97,17 @@ fail() {
 # The progress as the last check left it; a folder without a file yet
 # holds the defaults.
 saved=$FRESH
+saved_cupboard=$FRESH_CUPBOARD
 file_seen=false
 
-# Reads progress.txt into `now`, failing unless it is exactly what the game
-# writes: the header, then every key in order, each a whole number.
+# Reads progress.txt into `now` and `now_cupboard`, failing unless it is
+# exactly what the game writes: the header, then every key in order, each a
+# whole number within what the game can use.
 now=
+now_cupboard=
 read_store() {
   now=$FRESH
+  now_cupboard=$FRESH_CUPBOARD
   if [[ ! -f $progress ]]; then
     [[ $file_seen == false ]] || fail "progress.txt is gone"
     return
@@ -114,19 +126,41 @@ read_store() {
   # Byte for byte (a NUL byte or a missing last line end shows here).
   cmp -s "$progress" <(printf '%s\n' "$HEADER" "${lines[@]:1}") || fail "progress.txt holds stray bytes"
   now="${value_of[RemainCoins]} ${value_of[EasyLevelNum]} ${value_of[NormalLevelNum]} ${value_of[HardLevelNum]}"
+  now_cupboard="${value_of[StickerIndex]} ${value_of[StickerPlaces]} ${value_of[EggPaid]}"
+  local stickers=${value_of[StickerIndex]} places=${value_of[StickerPlaces]} filled=0 bit
+  ((stickers >= 0 && stickers <= 32)) || fail "progress.txt holds $stickers stickers won, beyond the cycle of 32"
+  ((places >= 0 && places <= 65535)) || fail "progress.txt holds cupboard places $places, beyond the 16"
+  ((value_of[EggsIndex] >= -1 && value_of[EggsIndex] <= 2)) || fail "progress.txt holds egg look ${value_of[EggsIndex]}"
+  for key in EggPaid MusicOn VoicesOn; do
+    ((value_of[$key] == 0 || value_of[$key] == 1)) || fail "progress.txt holds $key=${value_of[$key]}"
+  done
+  # Nobody switches the sound off here.
+  ((value_of[MusicOn] == 1 && value_of[VoicesOn] == 1)) || fail "a sound switch went off by itself"
+  for ((bit = 0; bit < 16; bit++)); do filled=$((filled + (places >> bit & 1))); done
+  # The places of the set being filled; a full set is emptied as the next
+  # visit begins, before its sticker is won.
+  local wanted=$((stickers == 0 ? 0 : (stickers - 1) % 16 + 1))
+  ((filled == wanted || (filled == 0 && stickers % 16 == 0))) ||
+    fail "the cupboard has $filled places filled with $stickers stickers won"
 }
 
-# Whether one run of difficulty $3 can lead from progress $1 to $2: only its
-# level may move, and only forwards; the coins must be explained by whole
-# levels won (each pair 5 or 10 coins), the level under way, and at most one
-# bonus visit (-100) per level won. Sets `visits` to the fewest visits that
-# explain it, or `why` to what does not fit.
+# Whether one run of difficulty $3 can lead from progress $1 to $2 and from
+# cupboard $4 to $5: only its level may move, and only forwards; the coins
+# must be explained by whole levels won (each pair 5 or 10 coins), the level
+# under way, and the bonus visits paid for (-100, at most one per level
+# won); and those visits are exactly the stickers won and the egg left
+# waiting, less an egg that was waiting already. Sets `visits` to the visits
+# paid for, or `why` to what does not fit.
 visits=0
 why=
 explains() {
-  local -a from to
+  local -a from to from_cupboard to_cupboard
   read -r -a from <<<"$1"
   read -r -a to <<<"$2"
+  read -r -a from_cupboard <<<"$4"
+  read -r -a to_cupboard <<<"$5"
+  local won_stickers=$(((to_cupboard[0] - from_cupboard[0] + 32) % 32))
+  local paid=$((won_stickers + to_cupboard[2] - from_cupboard[2]))
   local difficulty=$3 i played=${PLACE[$3]}
   for i in 1 2 3; do
     ((i == played || from[i] == to[i])) || { why="${DIFFICULTIES[i - 1]} moved in a run of $difficulty"; return 1; }
@@ -134,11 +168,12 @@ explains() {
   local won=$((to[played] - from[played])) pairs=${PAIRS[$difficulty]} earned
   ((won >= 0)) || { why="$difficulty went back from level ${from[played]} to ${to[played]}"; return 1; }
   ((to[0] >= 0)) || { why="the coins are negative"; return 1; }
-  for ((visits = 0; visits <= won; visits++)); do
-    earned=$((to[0] - from[0] + 100 * visits))
-    ((earned % 5 == 0 && earned >= 5 * pairs * won && earned <= 10 * pairs * (won + 1))) && return 0
-  done
-  why="the coins went from ${from[0]} to ${to[0]} with $won $difficulty level(s) won"
+  ((paid >= 0 && paid <= won)) ||
+    { why="$won_stickers sticker(s) won and the egg paid for went from ${from_cupboard[2]} to ${to_cupboard[2]} with $won level(s) won"; return 1; }
+  visits=$paid
+  earned=$((to[0] - from[0] + 100 * visits))
+  ((earned % 5 == 0 && earned >= 5 * pairs * won && earned <= 10 * pairs * (won + 1))) && return 0
+  why="the coins went from ${from[0]} to ${to[0]} with $won $difficulty level(s) won and $visits bonus visit(s) paid for"
   return 1
 }
 
@@ -160,9 +195,11 @@ one_save() {
 # the progress the start-up scene read (if that dump was written before the
 # kill) and `reported` to the last save the game reported.
 loaded=
+loaded_cupboard=
 reported=
 read_log() {
   loaded=
+  loaded_cupboard=
   reported=
   local -a notes
   mapfile -t notes < <(grep -E '^\[(warning|error)\]|^\[info\] state dump "loaded.json"|^\[debug\] progress saved: ' run.log)
@@ -187,6 +224,9 @@ read_log() {
         value_of[${key%%\"*}]=${entry##* }
       done
       loaded="${value_of[CoinsCount]} ${value_of[EasylevelCount]} ${value_of[NormallevelCount]} ${value_of[HardlevelCount]}"
+      loaded_cupboard=$(python3 -c 'import json, sys
+c = json.load(open(sys.argv[1]))["config"]
+print(c["StickerIndex"], sum(1 << i for i, filled in enumerate(c["StickerStatus"]) if filled), int(c["EggPaid"]))' loaded.json)
     fi
   done
 }
@@ -212,15 +252,19 @@ check_after_run() {
   if [[ -n $loaded && $loaded != "$saved" ]]; then
     fail "the run started from coins and levels $loaded, not the $saved saved before it"
   fi
+  if [[ -n $loaded_cupboard && $loaded_cupboard != "$saved_cupboard" ]]; then
+    fail "the run started from the cupboard $loaded_cupboard, not the $saved_cupboard saved before it"
+  fi
   local last=${reported:-$saved}
   if [[ $now != "$last" ]]; then
     one_save "$last" "$now" "$difficulty" ||
       fail "progress.txt ($now) is neither the last save reported ($last) nor one save on from it"
     cut_reports=$((cut_reports + 1))
   fi
-  explains "$saved" "$now" "$difficulty" || fail "$why"
+  explains "$saved" "$now" "$difficulty" "$saved_cupboard" "$now_cupboard" || fail "$why"
   bonus_visits=$((bonus_visits + visits))
   saved=$now
+  saved_cupboard=$now_cupboard
 }
 
 before_snapshot() {
@@ -265,16 +309,7 @@ finish_run() {
   if [[ $had_temp == true ]]; then
     grep -q "a save cut off when the game last ended" run.log || fail "the cut-off save was not cleared"
   fi
-  local -a values
-  read -r -a values <<<"$now"
-  python3 - end.json "${values[@]}" <<'PY' || fail "the saved progress is not what the game showed"
-import json, sys
-config = json.load(open(sys.argv[1]))["config"]
-shown = [config[k] for k in ("CoinsCount", "EasylevelCount", "NormallevelCount", "HardlevelCount")]
-saved = [int(v) for v in sys.argv[2:]]
-if shown != saved:
-    sys.exit(f"the last frame shows coins and levels {shown}, progress.txt holds {saved}")
-PY
+  python3 "$here/progress_file.py" "$progress" end.json || fail "the saved progress is not what the game showed"
   finished=$((finished + 1))
 }
 
@@ -328,6 +363,7 @@ finish_run "$((base_seed + run))" "${DIFFICULTIES[run % 3]}"
 read_clock
 elapsed_ms=$(((clock_us - began) / 1000))
 read -r coins easy normal hard <<<"$saved"
-printf 'PASS: %d kills (%d during a save, %d before its report), %d finished runs; levels reached Easy %d, Normal %d, Hard %d; %d coins, at least %d bonus visits; %d.%d s (a start takes %d ms; kills %d..%d ms after launch; base seed %d)\n' \
-  "$kills" "$cut_saves" "$cut_reports" "$finished" "$easy" "$normal" "$hard" "$coins" "$bonus_visits" \
+read -r stickers _ _ <<<"$saved_cupboard"
+printf 'PASS: %d kills (%d during a save, %d before its report), %d finished runs; levels reached Easy %d, Normal %d, Hard %d; %d coins, %d bonus visits paid for, %d stickers in the cycle; %d.%d s (a start takes %d ms; kills %d..%d ms after launch; base seed %d)\n' \
+  "$kills" "$cut_saves" "$cut_reports" "$finished" "$easy" "$normal" "$hard" "$coins" "$bonus_visits" "$stickers" \
   $((elapsed_ms / 1000)) $((elapsed_ms % 1000 / 100)) "$start_ms" "$shortest_ms" "$longest_ms" "$base_seed"

@@ -8,8 +8,8 @@
 # the first category; the perfect autoplay plays levels until the coins buy
 # a bonus visit and the bonus scene brings the child back to the board; home,
 # the second category, one more level won there, home, quit. Second run, same
-# folder: the coins and the three levels are as they were, Easy is chosen
-# again and the sticker cupboard is empty (stickers last one sitting).
+# folder: the coins, the three levels and the sticker cupboard are as they
+# were, and Easy is chosen again.
 #
 # The menus are pressed at fixed moments after their entrances have settled.
 # How long the boards take depends on the deal and the autoplay's pauses, so
@@ -91,6 +91,14 @@ def shown(dump, name):
 
 def counter_key(difficulty):
     return difficulty + "levelCount"
+
+def kept_values(c):
+    """What the progress file must hold for a dump's shared state."""
+    places = sum(1 << i for i, filled in enumerate(c["StickerStatus"]) if filled)
+    return {"RemainCoins": c["CoinsCount"], "EasyLevelNum": c["EasylevelCount"],
+            "NormalLevelNum": c["NormallevelCount"], "HardLevelNum": c["HardlevelCount"],
+            "StickerIndex": c["StickerIndex"], "StickerPlaces": places, "EggPaid": int(c["EggPaid"]),
+            "MusicOn": int(c["MusicOn"]), "VoicesOn": int(c["VoicesOn"])}
 
 def at(dumps, time):
     """The dump written at that moment (the first one at or after it)."""
@@ -202,9 +210,7 @@ def check_first(folder, difficulty, first, second, home1, home2, progress_file):
         if x != difficulty:
             expect(c[counter_key(x)] == 1, f"{x} advanced to level {c[counter_key(x)]} without being played")
     saved = dict(line.split("=", 1) for line in open(progress_file).read().splitlines() if "=" in line)
-    wanted = {"RemainCoins": c["CoinsCount"], "EasyLevelNum": c["EasylevelCount"],
-              "NormalLevelNum": c["NormallevelCount"], "HardLevelNum": c["HardlevelCount"]}
-    for key, value in wanted.items():
+    for key, value in kept_values(c).items():
         expect(saved.get(key) == str(value), f"progress.txt has {key}={saved.get(key)}, the game {value}")
     if problems:
         sys.exit("\n".join(problems))
@@ -219,13 +225,11 @@ def check_second(folder, progress_file):
     # difficulty screen.
     for d in (dumps[0], dumps[-1]):
         c = d["config"]
-        kept = {"RemainCoins": c["CoinsCount"], "EasyLevelNum": c["EasylevelCount"],
-                "NormalLevelNum": c["NormallevelCount"], "HardLevelNum": c["HardlevelCount"]}
-        for key, value in kept.items():
+        for key, value in kept_values(c).items():
             if saved.get(key) != str(value):
                 problems.append(f"on {d['scene']}: {key} is {value}, saved {saved.get(key)}")
-        if c["StickerIndex"] != 0 or any(c["StickerStatus"]):
-            problems.append(f"on {d['scene']}: the cupboard is not empty")
+        if c["StickerIndex"] < 1 or not any(c["StickerStatus"]):
+            problems.append(f"on {d['scene']}: the sticker won before is not in the cupboard")
     menu = dumps[-1]
     c = menu["config"]
     if menu["scene"] != "CategoryScene":
@@ -237,7 +241,7 @@ def check_second(folder, progress_file):
     if problems:
         sys.exit("\n".join(problems))
     print(f"second run: {saved['RemainCoins']} coins, levels {saved['EasyLevelNum']}/{saved['NormalLevelNum']}/"
-          f"{saved['HardLevelNum']} kept, Easy chosen, the cupboard empty")
+          f"{saved['HardLevelNum']} and {saved['StickerIndex']} sticker(s) kept, Easy chosen")
 
 mode, args = sys.argv[1], sys.argv[2:]
 if mode == "after-bonus":

@@ -14,6 +14,7 @@
 #
 #   two_copies_test.sh MEMORY_MEADOW_BINARY
 set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 binary=${1:?usage: two_copies_test.sh MEMORY_MEADOW_BINARY}
 binary=$(realpath "$binary")
@@ -116,19 +117,7 @@ print(v["RemainCoins"], v["EasyLevelNum"], v["NormalLevelNum"], v["HardLevelNum"
 
 # Checks the progress file is exactly what the game writes for a dump's values.
 check_file_holds() {
-  python3 - data/progress.txt "$1" <<'PY'
-import json, sys
-keys = {"RemainCoins": "CoinsCount", "EasyLevelNum": "EasylevelCount",
-        "NormalLevelNum": "NormallevelCount", "HardLevelNum": "HardlevelCount"}
-# The grown-ups' choices, under their own names.
-keys.update({k: k for k in ("MusicVolume", "VoicesVolume", "EffectsVolume", "WrongPairWait", "PreviewSeconds",
-                            "SayEveryCard", "LowerCaseLetters", "PlayMinutes")})
-config = json.load(open(sys.argv[2]))["config"]
-wanted = "# Memory Meadow progress\n" + "".join(f"{k}={config[keys[k]]}\n" for k in sorted(keys))
-saved = open(sys.argv[1], "rb").read().decode("utf-8", "replace")
-if saved != wanted:
-    sys.exit(f"progress.txt:\n{saved}\nnot what {sys.argv[2]} shows:\n{wanted}")
-PY
+  python3 "$here/progress_file.py" data/progress.txt "$1"
 }
 
 mkdir data

@@ -3,7 +3,8 @@
 # held both ways, a 16:9 and a 21:9 monitor, and a square. The headless game
 # plays to each moment a family meets (the start-up screen, both menus, the
 # three boards with their faces shown and in play, the win card, both
-# panels, the grown-ups' check and corner, the bonus scene), and each moment's state
+# panels, the grown-ups' check and corner, the bonus scene, the sticker book
+# with stickers in it), and each moment's state
 # dump and picture must show:
 #
 #   - every button and card wholly inside the window, at least 3 % of its
@@ -64,6 +65,9 @@ for size in "${sizes[@]}"; do
   mkdir -p "$size/rich"
   # Coins to spare: the first won board buys a bonus visit.
   printf 'RemainCoins=500\nEasyLevelNum=1\nNormalLevelNum=1\nHardLevelNum=1\n' >"$size/rich/progress.txt"
+  # A full set of stickers won, for the sticker book.
+  mkdir -p "$size/collector"
+  printf 'StickerIndex=16\nStickerPlaces=65535\n' >"$size/collector/progress.txt"
   play "$size" menus --seed 1 --run 9 --tap Btn_Play@2 --tap Btn_Go@5 -- startup@1.9 difficulty@4.5 categories@8.5
   play "$size" settings --seed 1 --run 6 --tap Btn_Play@2 --tap Btn_Settings@4 -- settings@5.5
   play "$size" rate --seed 1 --store-url "$store" --run 8 --tap Btn_Play@2 --tap Btn_Rate@4 --tap Btn_Review@5.5 \
@@ -90,6 +94,8 @@ print(first + second)' "$size/sum.json")
     -- hard-preview@2 hard-play@14
   play "$size" bonus --seed 1 --data-dir rich --start GameScene_Easy --difficulty Easy --category 2 \
     --autoplay perfect --run 18 -- bonus-egg@14.5 bonus-sticker@17.5
+  play "$size" book --seed 1 --data-dir collector --run 10 --tap Btn_Play@2 --tap Btn_Go@5 --tap Btn_Stickers@8 \
+    -- sticker-book@9.8
 done
 
 # The clear colour, pixel by pixel: a shape the background does not cover
@@ -127,6 +133,7 @@ moments = {
     "hard-play": ("GameScene_Hard", "Btn_Home"),
     "bonus-egg": ("BonusScene", "Egg"),
     "bonus-sticker": ("BonusScene", "Btn_Back"),
+    "sticker-book": ("StickerBook", "Slot16"),
 }
 card = re.compile(r"^Card\d+(_Match)?$")
 problems = []

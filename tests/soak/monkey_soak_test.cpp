@@ -66,7 +66,7 @@ const SoakCase kSoaks[] = {
      {"Pill_Easy", "Pill_Normal", "Pill_Hard", "Btn_Go", "Btn_Settings", "Btn_Music", "Btn_Audio",
       "Btn_CloseSettings", "Btn_Quit", "Btn_Rate", "Btn_CloseRate", "Btn_Review", "Gate_Key*", "Btn_CloseGate", "Btn_GrownUps"}},
     {"ObjectsMenu", "Objects_Menu", std::nullopt, std::nullopt, 60, 540, 960, 31, 6,
-     {"0", "1", "2", "3", "4", "5", "Btn_Back"}},
+     {"0", "1", "2", "3", "4", "5", "Btn_Back", "Btn_Stickers"}},
     {"EasyAnimals", "GameScene_Easy", Difficulty::Easy, 2, 90, 540, 960, 41, 5,
      {"Btn_Start", "Btn_Home", "Btn_Next", "Card1", "Card1_Match", "Card2", "Card2_Match", "Card3", "Card3_Match",
       "Egg"},
@@ -77,7 +77,7 @@ const SoakCase kSoaks[] = {
      {"Btn_Start", "Btn_Home", "Card1", "Card2", "Card3", "Card4", "Card5", "Card6", "Card7", "Card8",
       "Card8_Match"}},
     // A 3:4 tablet, whose boards have score popups of their own.
-    {"EasyOnATablet", "GameScene_Easy", Difficulty::Easy, 3, 90, 768, 1024, 81, 4,
+    {"EasyOnATablet", "GameScene_Easy", Difficulty::Easy, 3, 90, 768, 1024, 85, 4,
      {"Btn_Start", "Btn_Home", "Btn_Next", "Card1", "Card2", "Card3"},
      {"ScorePopupWide", "CoinBurst", "Firework"}},
     // Coins for several visits: every won board leads to the egg.

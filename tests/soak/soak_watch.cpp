@@ -61,7 +61,8 @@ SoakWatch::SoakWatch(std::map<std::string, int> scene_objects, std::int32_t coin
 }
 
 SoakWatch::Progress SoakWatch::Current() {
-    return {Config::CoinsCount, Config::EasylevelCount, Config::NormallevelCount, Config::HardlevelCount};
+    return {Config::CoinsCount, Config::EasylevelCount, Config::NormallevelCount, Config::HardlevelCount,
+            Config::StickerIndex, Config::EggPaid};
 }
 
 double SoakWatch::now() const { return engine_->clock().now(); }
@@ -75,7 +76,7 @@ void SoakWatch::BeginRun(Engine& engine, int unpaid_visits) {
     unpaid_allowed_ = unpaid_visits;
     first_unmatched_payment_ = -1;
     last_press_ = 0;
-    last_sticker_ = 0;
+    unopened_egg_ = false;
     tracked_.clear();
     opener_problem_.reset();
 }
@@ -90,7 +91,10 @@ void SoakWatch::OnSceneLoaded(const std::string& scene) {
     if (scene == kStartupScene) startup_loaded_ = true;
     if (scene != kBonusScene) return;
     ++visits_;
-    if (unpaid_allowed_ > 0) {
+    if (unopened_egg_) {
+        // Paid for on an earlier visit that was left before the egg opened.
+        unopened_egg_ = false;
+    } else if (unpaid_allowed_ > 0) {
         --unpaid_allowed_;
     } else {
         --payments_;  // checked at the end of the frame
@@ -141,8 +145,10 @@ std::optional<std::string> SoakWatch::CheckProgress() {
                    std::to_string(now_progress.easy) + "/" + std::to_string(now_progress.normal) + "/" +
                    std::to_string(now_progress.hard) + ", not the " + std::to_string(kept_.coins) +
                    " coins and levels " + std::to_string(kept_.easy) + "/" + std::to_string(kept_.normal) + "/" +
-                   std::to_string(kept_.hard) + " it had";
+                   std::to_string(kept_.hard) + " it had (or not its " + std::to_string(kept_.stickers) +
+                   " stickers, egg " + (kept_.egg_paid ? "paid" : "not paid") + ")";
         last_ = now_progress;
+        last_sticker_ = now_progress.stickers;
         return std::nullopt;
     }
 
@@ -155,6 +161,10 @@ std::optional<std::string> SoakWatch::CheckProgress() {
         return "coins rose by " + std::to_string(-spent) + " in one frame";
     }
     if (payments_ < 0) return "a bonus visit began that no coins paid for";
+    // Off the bonus scene, an egg paid for that no payment under way
+    // explains is one a visit left unopened: the next visit is free.
+    if (engine_->scenes().active_scene_name() != kBonusScene)
+        unopened_egg_ = Config::EggPaid && payments_ == 0;
     if (payments_ == 0) {
         first_unmatched_payment_ = -1;
     } else if (first_unmatched_payment_ < 0) {

@@ -82,6 +82,8 @@ private:
     struct Progress {
         std::int32_t coins = 0;
         std::int32_t easy = 1, normal = 1, hard = 1;
+        std::int32_t stickers = 0;
+        bool egg_paid = false;
         bool operator==(const Progress&) const = default;
     };
     static Progress Current();
@@ -105,6 +107,7 @@ private:
     double first_unmatched_payment_ = -1;
     double last_press_ = 0;
     std::int32_t last_sticker_ = 0;
+    bool unopened_egg_ = false;
     int stickers_ = 0;
     int store_page_openings_ = 0;
     bool startup_loaded_ = false;

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
 #include <cstdint>
 #include <ostream>
 
@@ -56,8 +61,13 @@ TEST_F(StoredProgressTest, ASavedRunComesBackAndOnlyTheStoredValuesAreKept) {
     Config::EasylevelCount = 4;
     Config::NormallevelCount = 2;
     Config::HardlevelCount = 7;
-    Config::GameModeName = "GameScene_Hard";
     Config::StickerIndex = 5;
+    Config::StickerStatus[0] = Config::StickerStatus[3] = Config::StickerStatus[15] = true;
+    Config::EggsIndex = 1;
+    Config::EggPaid = true;
+    Config::MusicOn = false;
+    Config::GameModeName = "GameScene_Hard";
+    Config::CardSpriteCount = 2;
     ASSERT_TRUE(SaveData(first));
     EXPECT_EQ(store.commit_count(), 1);
 
@@ -66,37 +76,51 @@ TEST_F(StoredProgressTest, ASavedRunComesBackAndOnlyTheStoredValuesAreKept) {
     EXPECT_EQ(Config::EasylevelCount, 4);
     EXPECT_EQ(Config::NormallevelCount, 2);
     EXPECT_EQ(Config::HardlevelCount, 7);
+    EXPECT_EQ(Config::StickerIndex, 5);
+    std::array<bool, 16> places{};
+    places[0] = places[3] = places[15] = true;
+    EXPECT_EQ(Config::StickerStatus, places);
+    EXPECT_EQ(Config::EggsIndex, 1);
+    EXPECT_TRUE(Config::EggPaid);
+    EXPECT_FALSE(Config::MusicOn);
+    EXPECT_TRUE(Config::VoicesOn);
     EXPECT_EQ(Config::GameModeName, "GameScene_Easy");
-    EXPECT_EQ(Config::StickerIndex, 0);
+    EXPECT_EQ(Config::CardSpriteCount, 0);
+}
+
+// A value of the stored one's range other than its default, different for
+// neighbouring keys where the range leaves room, so a value read from or
+// written to the wrong key shows.
+int UnusualValue(const StoredValue& stored, int seed) {
+    const int span = stored.range.highest - stored.range.lowest + 1;
+    const int value = stored.range.lowest + seed % span;
+    if (value != stored.fallback) return value;
+    return value == stored.range.highest ? stored.range.lowest : value + 1;
+}
+
+int NextInRange(const StoredValue& stored, int value) {
+    return value == stored.range.highest ? stored.range.lowest : value + 1;
 }
 
 // Each stored value is read from its key and written back to it, and a file
 // saved before a value was kept still reads: the value takes its default.
 TEST_F(StoredProgressTest, EveryStoredValueGoesToItsOwnKeyAndAMissingKeyGivesItsDefault) {
-    // A value of its range for each key, none its default, as unlike its
-    // neighbours' as the range allows.
-    const auto value_for = [](const StoredValue& stored, int i) {
-        const int span = stored.range.highest - stored.range.lowest + 1;
-        int value = stored.range.lowest + (11 + i) % span;
-        if (value == stored.fallback) value = stored.range.lowest + (12 + i) % span;
-        return value;
-    };
     const StoredValue& absent = StoredValues().back();
-    int i = 0;
+    int seed = 11;
     for (const StoredValue& stored : StoredValues())
-        if (&stored != &absent) store.SetInt(stored.key, value_for(stored, i++));
+        if (&stored != &absent) store.SetInt(stored.key, UnusualValue(stored, seed++));
 
     Engine& run = NewRun();
     LoadStoredProgress(run);
-    i = 0;
+    seed = 11;
     for (const StoredValue& stored : StoredValues())
-        EXPECT_EQ(*stored.field, &stored == &absent ? stored.fallback : value_for(stored, i++)) << stored.key;
+        EXPECT_EQ(StoredNumber(stored), &stored == &absent ? stored.fallback : UnusualValue(stored, seed++))
+            << stored.key;
 
-    i = 0;
-    for (const StoredValue& stored : StoredValues()) *stored.field = value_for(stored, 1 + i++);
+    for (const StoredValue& stored : StoredValues()) SetFromStored(stored, NextInRange(stored, StoredNumber(stored)));
     ASSERT_TRUE(SaveData(run));
     for (const StoredValue& stored : StoredValues())
-        EXPECT_EQ(store.GetInt(stored.key, -1), *stored.field) << stored.key;
+        EXPECT_EQ(store.GetInt(stored.key, -7), StoredNumber(stored)) << stored.key;
 }
 
 // The game adds to its counts without looking at the reader's limits: a
@@ -112,6 +136,10 @@ struct BeyondTheRange {
 class StoredProgressBeyondTheRangeTest : public StoredProgressTest,
                                          public ::testing::WithParamInterface<BeyondTheRange> {};
 
+// Switches and the cupboard's places cannot leave their ranges in play; the
+// counts are what the game adds to.
+bool IsCount(const StoredValue& stored) { return std::holds_alternative<std::int32_t*>(stored.field); }
+
 TEST_P(StoredProgressBeyondTheRangeTest, IsSavedAtTheEndOfTheRangeAndStillLoads) {
     auto end_of = [](const StoredValue& stored) {
         return GetParam().from_the_top ? stored.range.highest : stored.range.lowest;
@@ -119,13 +147,14 @@ TEST_P(StoredProgressBeyondTheRangeTest, IsSavedAtTheEndOfTheRangeAndStillLoads)
     for (const StoredValue& stored : StoredValues()) store.SetInt(stored.key, end_of(stored));
     Engine& run = NewRun();
     LoadStoredProgress(run);
-    for (const StoredValue& stored : StoredValues()) *stored.field += GetParam().change;
+    for (const StoredValue& stored : StoredValues())
+        if (IsCount(stored)) *std::get<std::int32_t*>(stored.field) += GetParam().change;
     ASSERT_TRUE(SaveData(run));
     for (const StoredValue& stored : StoredValues())
         EXPECT_EQ(store.GetInt(stored.key, 0), end_of(stored)) << stored.key;
 
     LoadStoredProgress(NewRun());
-    for (const StoredValue& stored : StoredValues()) EXPECT_EQ(*stored.field, end_of(stored)) << stored.key;
+    for (const StoredValue& stored : StoredValues()) EXPECT_EQ(StoredNumber(stored), end_of(stored)) << stored.key;
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, StoredProgressBeyondTheRangeTest,
@@ -134,37 +163,46 @@ INSTANTIATE_TEST_SUITE_P(Ends, StoredProgressBeyondTheRangeTest,
                                            BeyondTheRange{"OneBelowTheBottom", false, -1}));
 
 // A stored value the game cannot use gives the default: the game adds to
-// these counts, and a count near the top of an int would overflow.
+// these counts, and a count near the top of an int would overflow; a
+// sticker count, egg look or cupboard place the game does not have would
+// show a sticker that is not there.
 struct RangeCase {
     const char* key;
     int stored;
-    std::int32_t* field;
     int loaded;
 };
 
 void PrintTo(const RangeCase& v, std::ostream* out) { *out << v.key << '=' << v.stored; }
+
+const StoredValue& StoredValueOf(std::string_view key) {
+    for (const StoredValue& stored : StoredValues())
+        if (key == stored.key) return stored;
+    throw std::out_of_range(std::string(key) + " is not a stored value");
+}
 
 class StoredProgressRangeTest : public StoredProgressTest, public ::testing::WithParamInterface<RangeCase> {};
 
 TEST_P(StoredProgressRangeTest, AValueOutsideItsRangeGivesTheDefault) {
     store.SetInt(GetParam().key, GetParam().stored);
     LoadStoredProgress(NewRun());
-    EXPECT_EQ(*GetParam().field, GetParam().loaded);
+    EXPECT_EQ(StoredNumber(StoredValueOf(GetParam().key)), GetParam().loaded);
     EXPECT_EQ(store.HasKey(GetParam().key), GetParam().loaded == GetParam().stored);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Values, StoredProgressRangeTest,
-    ::testing::Values(RangeCase{kCoinsKey, -1, &Config::CoinsCount, 0},
-                      RangeCase{kCoinsKey, 1'000'000, &Config::CoinsCount, 1'000'000},
-                      RangeCase{kCoinsKey, 1'000'001, &Config::CoinsCount, 0},
-                      RangeCase{kCoinsKey, INT_MAX - 5, &Config::CoinsCount, 0},
-                      RangeCase{kEasyLevelKey, 0, &Config::EasylevelCount, 1},
-                      RangeCase{kNormalLevelKey, -3, &Config::NormallevelCount, 1},
-                      RangeCase{kHardLevelKey, 100'000, &Config::HardlevelCount, 100'000},
-                      RangeCase{kHardLevelKey, 100'001, &Config::HardlevelCount, 1},
-                      RangeCase{kEasyLevelKey, INT_MAX, &Config::EasylevelCount, 1},
-                      RangeCase{kNormalLevelKey, INT_MIN, &Config::NormallevelCount, 1}));
+    ::testing::Values(RangeCase{kCoinsKey, -1, 0}, RangeCase{kCoinsKey, 1'000'000, 1'000'000},
+                      RangeCase{kCoinsKey, 1'000'001, 0}, RangeCase{kCoinsKey, INT_MAX - 5, 0},
+                      RangeCase{kEasyLevelKey, 0, 1}, RangeCase{kNormalLevelKey, -3, 1},
+                      RangeCase{kHardLevelKey, 100'000, 100'000}, RangeCase{kHardLevelKey, 100'001, 1},
+                      RangeCase{kEasyLevelKey, INT_MAX, 1}, RangeCase{kNormalLevelKey, INT_MIN, 1},
+                      RangeCase{kStickerIndexKey, 32, 32}, RangeCase{kStickerIndexKey, 33, 0},
+                      RangeCase{kStickerIndexKey, -1, 0}, RangeCase{kEggsIndexKey, 2, 2},
+                      RangeCase{kEggsIndexKey, 3, -1}, RangeCase{kEggsIndexKey, -2, -1},
+                      RangeCase{kStickerPlacesKey, 0xFFFF, 0xFFFF}, RangeCase{kStickerPlacesKey, 0x10000, 0},
+                      RangeCase{kStickerPlacesKey, -1, 0}, RangeCase{kEggPaidKey, 1, 1},
+                      RangeCase{kEggPaidKey, 2, 0}, RangeCase{kMusicOnKey, 0, 0}, RangeCase{kMusicOnKey, -1, 1},
+                      RangeCase{kVoicesOnKey, 0, 0}, RangeCase{kVoicesOnKey, 7, 1}));
 
 }  // namespace
 }  // namespace meadow

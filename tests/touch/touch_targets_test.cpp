@@ -8,6 +8,9 @@
 // by accident.
 
 #include <gtest/gtest.h>
+
+#include "platform/store/memory_store.h"
+#include "state/stored_progress.h"
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -104,6 +107,12 @@ protected:
         options.width = window.width;
         options.height = window.height;
         options.log = &log_.log();
+        // A full set of stickers won, so the sticker book shows a button on
+        // every place of its cupboard.
+        progress_ = MemoryStore();
+        progress_.SetInt(kStickerIndexKey, 16);
+        progress_.SetInt(kStickerPlacesKey, 0xFFFF);
+        options.store = &progress_;
         driver_ = std::make_unique<HeadlessDriver>(*scenes_, registry_, options);
         // A store page, so the rate-us dialog leads to the grown-ups' check.
         settings_shared_ = ShareGameSettings(driver_->engine(), GameSettings{"https://store.invalid/memory-meadow"});
@@ -169,6 +178,7 @@ protected:
     MediaCatalogue media_;
     ControllerRegistry registry_;
     std::unique_ptr<SceneFileSource> scenes_;
+    MemoryStore progress_;
     std::unique_ptr<HeadlessDriver> driver_;
     Subscription settings_shared_;
     Window window_{};

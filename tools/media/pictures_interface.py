@@ -684,6 +684,7 @@ def pictures(font: Font) -> dict[str, Drawing]:
         "btn_music_on": ("note", ORANGE, {}), "btn_music_off": ("note", ORANGE, {"off": True}),
         "btn_sound_on": ("speaker", TEAL, {}), "btn_sound_off": ("speaker", TEAL, {"off": True}),
         "btn_rate": ("star", YELLOW, {"icon_scale": 0.56}), "btn_quit": ("door", PINK, {"icon_scale": 0.6}),
+        "btn_stickers": ("book", PINK, {"icon_scale": 0.6}),
     }
     for name, (icon_name, colour, options) in buttons.items():
         drawings[f"ui/{name}"] = round_button(icon_name, colour, **options)

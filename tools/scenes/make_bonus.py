@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
-"""Writes the bonus scene (scenes/BonusScene.json) from the cupboard layout.
+"""Writes the bonus scene (scenes/BonusScene.json) and the sticker book
+(scenes/StickerBook.json) from the cupboard layout.
 
 The 16 places of the sticker cupboard come from the media build, which
 draws the cupboard and knows where its frames are (the "cupboard_slots" of
 layout.json, centres relative to the cupboard picture at its natural 7 x 7).
 Both sets of stickers use the same 16 places: a cupboard shows one set at a
-time. Run it after changing the layout or the cupboard art and commit its
-output with it:
+time. The sticker book is the same cupboard at its natural size, with
+nothing else on it, each won sticker a button a child can tap. Run it after
+changing the layout or the cupboard art and commit its output with it:
 
     python3 tools/scenes/make_bonus.py <build>/media/layout.json
 """
@@ -59,19 +61,33 @@ BACK_AT, BACK_SCALE = (-2.89, 4.42), 0.8
 WIDE_BACK_AT, WIDE_BACK_SCALE = (-4.18, 2.93), 1 / 1.4
 BACK_SIZE = 1.4
 
+# The sticker book: the cupboard at its natural size, a little above the
+# middle in portrait (clear of the back button) and in the middle of a
+# landscape window. Its stickers are buttons, each nearly as large as its
+# frame, so they stay 12 mm under a finger on a 21:9 phone.
+BOOK_CUPBOARD_AT, WIDE_BOOK_CUPBOARD_AT = (0.0, 0.2), (0.0, -0.1)
+BOOK_SCALE = 1.0
+BOOK_STICKER_SIZE = 1.36
+BOOK_EMPTY_FRAME_SIZE = 1.25
+BOOK_BACK_AT = (-2.89, 4.35)
 
-def slot_places(layout_file):
-    """The 16 world centres of the cupboard's frames, row by row from the top left."""
+
+def read_offsets(layout_file):
+    """The 16 centres of the cupboard's frames on its picture at natural size, row by row from the top left."""
     layout = json.loads(pathlib.Path(layout_file).read_text())
     offsets = layout["cupboard_slots"]
     if len(offsets) != SET_SIZE:
         raise SystemExit(f"{layout_file}: expected {SET_SIZE} cupboard slots, found {len(offsets)}")
-    k = CUPBOARD_SCALE
-    return [(round(CUPBOARD_AT[0] + k * x, 4), round(CUPBOARD_AT[1] + k * y, 4)) for x, y in offsets]
+    return offsets
+
+
+def slot_places(offsets, at=CUPBOARD_AT, scale=CUPBOARD_SCALE):
+    """The 16 world centres of the cupboard's frames."""
+    return [(round(at[0] + scale * x, 4), round(at[1] + scale * y, 4)) for x, y in offsets]
 
 
 def sticker_slot(number):
-    """A slot of the cupboard: its sticker's picture, hidden until won."""
+    """A slot of the bonus scene's cupboard: its sticker's picture, hidden until won."""
     return {
         "name": f"Slot{number}",
         "image": {"picture": f"stickers/{number}", "shown": False, "size": [STICKER_SIZE, STICKER_SIZE],
@@ -79,23 +95,32 @@ def sticker_slot(number):
     }
 
 
-def cupboard(places):
+def book_slot(number):
+    """A slot of the sticker book: hidden until won, then a sticker to tap."""
+    return {
+        "name": f"Slot{number}",
+        "image": {"picture": f"stickers/{number}", "shown": False, "size": [BOOK_STICKER_SIZE, BOOK_STICKER_SIZE]},
+        "button": {"command": "StickerBook.Wiggle", "argument": "self"},
+    }
+
+
+def cupboard(places, at=CUPBOARD_AT, scale=CUPBOARD_SCALE, frame_size=EMPTY_FRAME_SIZE, slot=sticker_slot,
+             layout=None):
     """The cupboard, an empty frame on each place, and the two slots of that place above it."""
     frames = []
     for index, (x, y) in enumerate(places):
         frames.append({
             "name": f"Empty{index + 1}",
-            "position": [round(x - CUPBOARD_AT[0], 4), round(y - CUPBOARD_AT[1], 4)],
-            "image": {"picture": "bonus/slot_empty", "size": [EMPTY_FRAME_SIZE, EMPTY_FRAME_SIZE],
-                      "catches_taps": False},
-            "children": [sticker_slot(index + 1), sticker_slot(index + 1 + SET_SIZE)],
+            "position": [round(x - at[0], 4), round(y - at[1], 4)],
+            "image": {"picture": "bonus/slot_empty", "size": [frame_size, frame_size], "catches_taps": False},
+            "children": [slot(index + 1), slot(index + 1 + SET_SIZE)],
         })
-    size = CUPBOARD_PICTURE_SIZE * CUPBOARD_SCALE
+    size = CUPBOARD_PICTURE_SIZE * scale
     return {
         "name": "Cupboard",
-        "position": list(CUPBOARD_AT),
+        "position": list(at),
         "image": {"picture": "bonus/cupboard", "size": [size, size], "catches_taps": False},
-        "layout": {"landscape": {"position": list(WIDE_CUPBOARD_AT), "anchor": [0.5, 0]}},
+        "layout": layout or {"landscape": {"position": list(WIDE_CUPBOARD_AT), "anchor": [0.5, 0]}},
         "children": frames,
     }
 
@@ -172,14 +197,37 @@ def check_fits_landscape():
         raise SystemExit("the back button does not fit above the egg of a landscape window")
 
 
-def bonus_scene(places):
+def background():
+    return {
+        "name": "Background",
+        "image": {"picture": "ui/bg_bonus", "size": [7.5, 13.4], "catches_taps": False},
+        "layout": {"cover": True, "landscape": {"picture": "ui/bg_bonus_wide"}},
+    }
+
+
+def back_button(at, command):
+    return {
+        "name": "Btn_Back",
+        "position": list(at),
+        "scale": [BACK_SCALE, BACK_SCALE, 1],
+        "image": {"picture": "ui/btn_back"},
+        "button": {"command": command, "read_last": True},
+        "layout": {
+            "anchor": "top-left",
+            "landscape": {
+                "position": list(WIDE_BACK_AT),
+                "scale": [round(WIDE_BACK_SCALE, 4), round(WIDE_BACK_SCALE, 4), 1],
+                "grow": True,
+            },
+        },
+    }
+
+
+def bonus_scene(offsets):
+    places = slot_places(offsets)
     check_fits(places)
     return {"objects": [
-        {
-            "name": "Background",
-            "image": {"picture": "ui/bg_bonus", "size": [7.5, 13.4], "catches_taps": False},
-            "layout": {"cover": True, "landscape": {"picture": "ui/bg_bonus_wide"}},
-        },
+        background(),
         cupboard(places),
         # Sparkles are put here, over the cupboard but behind the sticker.
         {"name": "SparkleLayer"},
@@ -189,24 +237,46 @@ def bonus_scene(places):
             "position": list(SURPRISE_FROM),
             "layout": {"anchor": "left", "landscape": {"position": list(WIDE_SURPRISE_FROM)}},
         },
-        {
-            "name": "Btn_Back",
-            "position": list(BACK_AT),
-            "scale": [BACK_SCALE, BACK_SCALE, 1],
-            "image": {"picture": "ui/btn_back"},
-            "button": {"command": "MenuController.LoadPreviousScene", "read_last": True},
-            "layout": {
-                "anchor": "top-left",
-                "landscape": {
-                    "position": list(WIDE_BACK_AT),
-                    "scale": [round(WIDE_BACK_SCALE, 4), round(WIDE_BACK_SCALE, 4), 1],
-                    "grow": True,
-                },
-            },
-        },
+        back_button(BACK_AT, "MenuController.LoadPreviousScene"),
         # Navigation: the back button, and the save when the game quits.
         {"name": "Menu", "controllers": [{"type": "MenuController"}]},
         controller(),
+    ]}
+
+
+def check_book_fits(offsets):
+    """Portrait: the stickers clear of the back button and the sides; landscape: of the window's edges."""
+    half = BOOK_STICKER_SIZE / 2
+    spacing = min(abs(a[0] - b[0]) or 99 for a in offsets for b in offsets) * BOOK_SCALE
+    if spacing < BOOK_STICKER_SIZE:
+        raise SystemExit("the sticker book's stickers would overlap")
+    places = slot_places(offsets, BOOK_CUPBOARD_AT, BOOK_SCALE)
+    back_bottom = BOOK_BACK_AT[1] - BACK_SIZE * BACK_SCALE / 2
+    if max(y for _, y in places) + half > back_bottom:
+        raise SystemExit("the sticker book's top row reaches the back button")
+    if max(abs(x) for x, _ in places) + half > DESIGN_WIDTH / 2 - SIDE_MARGIN:
+        raise SystemExit("the sticker book's stickers come too close to the sides")
+    wide = slot_places(offsets, WIDE_BOOK_CUPBOARD_AT, BOOK_SCALE)
+    if min(y for _, y in wide) - half < LANDSCAPE_SAFE_BOTTOM:
+        raise SystemExit("the sticker book's bottom row reaches into the bottom strip of a landscape window")
+    if max(y for _, y in wide) + half > LANDSCAPE_HEIGHT / 2 - SIDE_MARGIN:
+        raise SystemExit("the sticker book's top row comes too close to the top of a landscape window")
+
+
+def book_scene(offsets):
+    check_book_fits(offsets)
+    places = slot_places(offsets, BOOK_CUPBOARD_AT, BOOK_SCALE)
+    layout = {"landscape": {"position": list(WIDE_BOOK_CUPBOARD_AT)}}
+    return {"objects": [
+        background(),
+        cupboard(places, BOOK_CUPBOARD_AT, BOOK_SCALE, BOOK_EMPTY_FRAME_SIZE, book_slot, layout),
+        back_button(BOOK_BACK_AT, "MenuController.LoadOMenu"),
+        # Navigation: the back button, and the save when the game quits.
+        {"name": "Menu", "controllers": [{"type": "MenuController"}]},
+        {"name": "Book", "controllers": [{"type": "StickerBook", "fields": {
+            "StickerObjects": [f"Slot{n}" for n in range(1, 2 * SET_SIZE + 1)],
+            "BonusAudios": {"bank": "bonus"},
+        }}]},
     ]}
 
 
@@ -214,9 +284,11 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("layout", help="layout.json of the media build (<build>/media/layout.json)")
     args = parser.parse_args()
-    path = SCENES / "BonusScene.json"
-    path.write_text(dump(bonus_scene(slot_places(args.layout))) + "\n")
-    print(f"wrote {path.relative_to(SCENES.parent)}")
+    offsets = read_offsets(args.layout)
+    for name, scene in (("BonusScene", bonus_scene(offsets)), ("StickerBook", book_scene(offsets))):
+        path = SCENES / f"{name}.json"
+        path.write_text(dump(scene) + "\n")
+        print(f"wrote {path.relative_to(SCENES.parent)}")
 
 
 if __name__ == "__main__":

@@ -37,7 +37,7 @@ SCENE_PARTS = (
     ("start", ("Startup",)),
     ("menus", ("CategoryScene", "Objects_Menu")),
     ("board", ("GameScene_Easy", "GameScene_Normal", "GameScene_Hard")),
-    ("bonus", ("BonusScene",)),
+    ("bonus", ("BonusScene", "StickerBook")),
     ("demo", ("Demo",)),
 )
 

@@ -125,6 +125,7 @@ void Engine::DeliverInput() {
 }
 
 void Engine::DeliverTap(ScreenPoint tap) {
+    tapped_.Send();
     SceneObject* hit = HitTest(tap);
     if (!hit || !TakesPresses(*hit)) return;
     // Two fingers on one button in the same frame press it once.

@@ -61,6 +61,9 @@ public:
     void QueueKey(Key key);
     KeyboardFocus& focus() { return focus_; }
     const KeyboardFocus& focus() const { return focus_; }
+    // Sent for every tap the frame delivers, on a button or not, before
+    // any command it presses runs: "tap anywhere to go on".
+    Notice<>& tapped() { return tapped_; }
     // Objects whose button commands ran from taps in the last frame.
     const std::vector<ObjectRef>& last_tapped() const { return last_tapped_; }
 
@@ -168,6 +171,7 @@ private:
     std::uint64_t frame_count_ = 0;
     bool shut_down_ = false;
     Notice<> frame_ended_;
+    Notice<> tapped_;
     // The window size the scene was last laid out for.
     int laid_out_width_;
     int laid_out_height_;
