@@ -77,7 +77,7 @@ const SoakCase kSoaks[] = {
      {"Btn_Start", "Btn_Home", "Card1", "Card2", "Card3", "Card4", "Card5", "Card6", "Card7", "Card8",
       "Card8_Match"}},
     // A 3:4 tablet, whose boards have score popups of their own.
-    {"EasyOnATablet", "GameScene_Easy", Difficulty::Easy, 3, 90, 768, 1024, 85, 4,
+    {"EasyOnATablet", "GameScene_Easy", Difficulty::Easy, 3, 90, 768, 1024, 81, 4,
      {"Btn_Start", "Btn_Home", "Btn_Next", "Card1", "Card2", "Card3"},
      {"ScorePopupWide", "CoinBurst", "Firework"}},
     // Coins for several visits: every won board leads to the egg.
