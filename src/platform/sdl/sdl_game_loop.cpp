@@ -68,7 +68,8 @@ ProgressStore OpenStore(const LaunchOptions& options, Log& log) {
         log.Error(
             "no folder to keep progress in (neither XDG_DATA_HOME nor HOME names a folder from the root): "
             "this game's progress will be lost when it ends");
-    return OpenProgressStore(folder, log);
+    // The disk's wait stays off the frames.
+    return OpenProgressStore(folder, log, FileStore::Saving::OnWriterThread);
 }
 
 // window.txt, beside the progress: in the folder the command line names,
