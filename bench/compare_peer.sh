@@ -343,13 +343,13 @@ rich_peer_run() {
   sleep "$measure_seconds"
   record cpu_idle_percent "$(percent_of_core $(($(cpu_ticks) - before)) "$measure_seconds")"
   record_settled "$dir/probe.out"
-  local width height column row
-  read -r width height < <(xdotool getwindowgeometry --shell "$window" |
+  local rich_width rich_height column row
+  read -r rich_width rich_height < <(xdotool getwindowgeometry --shell "$window" |
     awk -F= '$1 == "WIDTH" { w = $2 } $1 == "HEIGHT" { h = $2 } END { print w, h }')
   local -a rich_cards=()
   for row in $rich_card_rows; do
     for column in $rich_card_columns; do
-      rich_cards+=("$(awk -v w="$width" -v h="$height" -v c="$column" -v r="$row" 'BEGIN { printf "%d %d", w * c, h * r }')")
+      rich_cards+=("$(awk -v w="$rich_width" -v h="$rich_height" -v c="$column" -v r="$row" 'BEGIN { printf "%d %d", w * c, h * r }')")
     done
   done
   click_cards "${rich_cards[@]}"
