@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# The windowed game's whole-process costs beside a peer: Debian's lmemory, a
-# small GTK memory game for children, measured in the same run on the same
-# virtual screen, each run from a fresh data folder:
+# The windowed game's whole-process costs beside two peers, measured in the
+# same run on the same virtual screen, each run from a fresh data folder:
+# Debian's lmemory, a small GTK memory game for children, and the memory
+# activity of GCompris (Qt, drawn by its software renderer), both run as
+# black boxes:
 #
 #  - the time from launch to the first frame that is not one flat colour,
-#    seen from outside by bench/screen_probe.c the same way for both;
+#    and to the moment the windows stand still (the start-up screen fully
+#    drawn, its entrance over; for GCompris its board ready), seen from
+#    outside by bench/screen_probe.c the same way for all;
 #  - resident (RSS) and proportional (PSS) memory 5 s after the start and
 #    5 s after a hard board opens;
 #  - processor time (user + system, every thread) over 10 s with nothing
@@ -14,15 +18,19 @@
 # For the game alone: the median processor time of a frame on the hard board
 # while cards turn (from its --frame-stats), the longest frame of a whole
 # play-through (menus, three hard levels, a bonus visit and back, with the
-# perfect autoplay), the stripped program and all media. Each figure is
-# marked against its budget; the script fails when one is over.
+# perfect autoplay), the longest frame while every fsync waits 200 ms
+# (bench/slow_saves.sh), the first frame and the longest frame while cards
+# turn on one core that another process keeps busy half the time, the
+# stripped program and all media. Each figure is marked against its budget;
+# the script fails when one is over.
 #
 #   bash bench/compare_peer.sh [BUILD_DIR]   (default: build)
 #
 # MEADOW_COMPARE_KEEP=1 keeps the logs, frame statistics and figures of
 # every run in the temporary folder, and says where.
-# Installs lmemory when it is missing (as root, or through sudo). Needs
-# Xvfb, xdotool, a C compiler with the X11 headers, python3 and strip.
+# Installs lmemory and gcompris-qt when they are missing (as root, or through
+# sudo). Needs Xvfb, xdotool, strace, taskset, a C compiler with the X11
+# headers, python3 and strip.
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -31,6 +39,10 @@ binary=$build/memory-meadow
 media=$build/media
 runs=${MEADOW_COMPARE_RUNS:-5}
 readonly peer=/usr/games/lmemory peer_package=lmemory
+readonly rich_peer=/usr/games/gcompris-qt rich_peer_package=gcompris-qt
+# Where GCompris's memory activity shows its six cards, as parts of its
+# window's width and height (its first level: two rows of three).
+readonly rich_card_columns="0.167 0.494 0.822" rich_card_rows="0.199 0.596"
 readonly seed=5 width=540 height=960
 readonly settle_seconds=5 measure_seconds=10 click_every=0.5
 # The peer's layout, as its window shows it: 420x396 pixels, a menu bar with
@@ -46,7 +58,7 @@ die() {
   exit 2
 }
 
-for tool in Xvfb xdotool python3 strip; do
+for tool in Xvfb xdotool python3 strip strace taskset; do
   command -v "$tool" >/dev/null 2>&1 || die "$tool is not installed (tools/setup.sh installs Xvfb and xdotool)"
 done
 compiler=${CC:-cc}
@@ -54,23 +66,27 @@ command -v "$compiler" >/dev/null 2>&1 || die "no C compiler ($compiler) for the
 [[ -x $binary ]] || die "no game at $binary; build first"
 
 install_peer() {
-  say "installing the peer, Debian's $peer_package"
+  local package=$1
+  say "installing a peer, Debian's $package"
   local -a as_root=()
   if [[ $(id -u) -ne 0 ]]; then
-    command -v sudo >/dev/null 2>&1 || die "$peer_package is missing; install it as root (apt-get install $peer_package)"
+    command -v sudo >/dev/null 2>&1 || die "$package is missing; install it as root (apt-get install $package)"
     as_root=(sudo)
   fi
-  "${as_root[@]}" apt-get install -y "$peer_package" >&2 ||
-    { "${as_root[@]}" apt-get update >&2 && "${as_root[@]}" apt-get install -y "$peer_package" >&2; } ||
-    die "could not install $peer_package"
+  "${as_root[@]}" apt-get install -y "$package" >&2 ||
+    { "${as_root[@]}" apt-get update >&2 && "${as_root[@]}" apt-get install -y "$package" >&2; } ||
+    die "could not install $package"
 }
-[[ -x $peer ]] || install_peer
+[[ -x $peer ]] || install_peer "$peer_package"
+[[ -x $rich_peer ]] || install_peer "$rich_peer_package"
 
 # shellcheck source=tests/play/virtual_screen.sh
 source "$repo/tests/play/virtual_screen.sh"
 work=$(mktemp -d)
 probe_pid=
+load_pid=
 cleanup() {
+  if [[ -n $load_pid ]]; then kill -TERM "$load_pid" 2>/dev/null || true; fi
   # The probe's program first, gently, then the probe and the screen.
   if [[ -n $game_pid ]]; then kill -TERM "$game_pid" 2>/dev/null || true; fi
   if [[ -n $probe_pid ]]; then wait "$probe_pid" 2>/dev/null || true; fi
@@ -129,6 +145,19 @@ launch() {
     die "$what showed no picture within 30 s"
   fi
   kill -0 "$game_pid" 2>/dev/null || die "$what ended right after its first frame"
+}
+# Records when the windows of the program under the probe stood still
+# (the probe says so once they have for a second).
+record_settled() {
+  local out=$1 i
+  for ((i = 0; i < 100; i++)); do
+    grep -q '^settled_ms' "$out" && break
+    sleep 0.1
+  done
+  local settled
+  settled=$(awk '$1 == "settled_ms" { print $2 }' "$out")
+  [[ -n $settled && $settled != none ]] && record settled_ms "$settled"
+  return 0
 }
 finish() {
   kill -TERM "$game_pid" 2>/dev/null || true
@@ -241,6 +270,7 @@ game_run() {
   record first_frame_ms "$first_frame_ms"
   window=$(timeout 10 xdotool search --sync --name "Memory Meadow" | head -n 1) || die "no game window"
   measure_start_screen
+  record_settled "$dir/probe.out"
   game_to_hard_board
   measure_board "$board_opened_at"
   click_cards "${card_places[@]}"
@@ -271,6 +301,7 @@ peer_run() {
   [[ $geometry == "${peer_width}x${peer_height}" ]] ||
     die "the peer's window is $geometry, not the ${peer_width}x${peer_height} its places were measured in"
   measure_start_screen
+  record_settled "$dir/probe.out"
   # shellcheck disable=SC2086
   xdotool mousemove --window "$window" $peer_level_menu click 1
   sleep 0.5
@@ -290,13 +321,108 @@ peer_run() {
   finish
 }
 
-# --- The runs, the game and the peer in turn, so both meet the same load.
+# GCompris opens straight on its memory activity's first board: what it
+# shows 5 s after the launch is its board, and the moment its window stands
+# still is the board ready.
+rich_peer_run() {
+  local dir=$work/rich-$1
+  mkdir -p "$dir/home/.config/gcompris"
+  run_file=$dir/figures
+  # Its first-run dialogs are skipped as after a first run.
+  printf '[Internal]\nexeCount=1\nlastGCVersionRan=30100\n' >"$dir/home/.config/gcompris/gcompris-qt.conf"
+  launch "GCompris" "$dir/probe.out" "$dir/rich.log" env HOME="$dir/home" XDG_CONFIG_HOME="$dir/home/.config" \
+    XDG_DATA_HOME="$dir/home/.local/share" XDG_CACHE_HOME="$dir/home/.cache" \
+    "$rich_peer" --launch memory --window --software-renderer
+  record first_frame_ms "$first_frame_ms"
+  window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$game_pid" | head -n 1) || die "no GCompris window"
+  sleep_until "$launched_at" "$settle_seconds"
+  record rss_board_kb "$(memory_kb Rss)"
+  record pss_board_kb "$(memory_kb Pss)"
+  local before
+  before=$(cpu_ticks)
+  sleep "$measure_seconds"
+  record cpu_idle_percent "$(percent_of_core $(($(cpu_ticks) - before)) "$measure_seconds")"
+  record_settled "$dir/probe.out"
+  local rich_width rich_height column row
+  read -r rich_width rich_height < <(xdotool getwindowgeometry --shell "$window" |
+    awk -F= '$1 == "WIDTH" { w = $2 } $1 == "HEIGHT" { h = $2 } END { print w, h }')
+  local -a rich_cards=()
+  for row in $rich_card_rows; do
+    for column in $rich_card_columns; do
+      rich_cards+=("$(awk -v w="$rich_width" -v h="$rich_height" -v c="$column" -v r="$row" 'BEGIN { printf "%d %d", w * c, h * r }')")
+    done
+  done
+  click_cards "${rich_cards[@]}"
+  finish
+}
+
+# Keeps core 0 busy half the time: 10 ms of work, 10 ms of rest.
+start_half_load() {
+  taskset -c 0 python3 -c '
+import time
+while True:
+    until = time.perf_counter() + 0.010
+    while time.perf_counter() < until:
+        pass
+    time.sleep(0.010)
+' &
+  load_pid=$!
+}
+stop_half_load() {
+  kill -TERM "$load_pid" 2>/dev/null || true
+  wait "$load_pid" 2>/dev/null || true
+  load_pid=
+}
+
+# The game on core 0 alone, beside the half load: its first frame, and its
+# longest frame while cards turn on the hard board.
+one_core_run() {
+  local dir=$work/one-core-$1
+  mkdir -p "$dir"
+  run_file=$dir/figures
+  game_log=$dir/game.log
+  start_half_load
+  launch "the game on one core" "$dir/probe.out" "$game_log" env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
+    taskset -c 0 "$binary" --seed "$seed" --window "${width}x${height}" --data-dir "$dir/data" \
+    --frame-stats "$dir/frames.txt"
+  record first_frame_ms "$first_frame_ms"
+  window=$(timeout 10 xdotool search --sync --name "Memory Meadow" | head -n 1) || die "no game window"
+  sleep_until "$launched_at" 3
+  game_to_hard_board
+  sleep_until "$board_opened_at" "$settle_seconds"
+  click_cards "${card_places[@]}"
+  finish
+  stop_half_load
+  python3 - "$dir/frames.txt" "$turning_from" "$turning_to" >>"$run_file" <<'PY'
+import sys
+frames, start, end = sys.argv[1], float(sys.argv[2]), float(sys.argv[3])
+longest = 0.0
+for line in open(frames):
+    if line.startswith("#"):
+        continue
+    fields = line.split(maxsplit=4)
+    if start <= float(fields[1]) <= end and fields[4].strip() == "GameScene_Hard":
+        longest = max(longest, float(fields[3]))
+print("longest_turning_frame_ms", longest)
+PY
+}
+
+# --- The runs, the game and the peers in turn, so all meet the same load.
 for ((run = 1; run <= runs; run++)); do
   say "run $run of $runs: the game"
   game_run "$run"
-  say "run $run of $runs: the peer"
+  say "run $run of $runs: lmemory"
   peer_run "$run"
+  say "run $run of $runs: GCompris"
+  rich_peer_run "$run"
+  say "run $run of $runs: the game on one busy core"
+  one_core_run "$run"
 done
+
+# --- Every save slowed by a busy disk.
+say "a play while every fsync waits 200 ms"
+bash "$repo/bench/slow_saves.sh" "$binary" >"$work/slow_saves.txt" || true
+cat "$work/slow_saves.txt" >&2
 
 # --- One whole play-through with the perfect autoplay: it presses play and
 # plays the boards and the bonus scene; the menus are clicked.
@@ -334,7 +460,7 @@ media_bytes=$(find "$media/media.json" "$media/pictures" "$media/sounds" "$media
   -not -path '*/.*' -printf '%s\n' | awk '{ s += $1 } END { print s }')
 
 python3 - "$work" "$runs" "$exe_bytes" "$media_bytes" <<'PY'
-import pathlib, statistics, sys
+import pathlib, re, statistics, sys
 
 work, runs = pathlib.Path(sys.argv[1]), int(sys.argv[2])
 exe_bytes, media_bytes = int(sys.argv[3]), int(sys.argv[4])
@@ -348,7 +474,7 @@ def figures(side):
             values.setdefault(name, []).append(float(value))
     return {name: statistics.median(v) for name, v in values.items()}
 
-game, peer = figures("game"), figures("peer")
+game, peer, rich, one_core = figures("game"), figures("peer"), figures("rich"), figures("one-core")
 turning = [float(v) for run in range(1, runs + 1)
            for v in (work / f"game-{run}" / "turning_frames").read_text().split()]
 frame_median = statistics.median(turning) if turning else float("nan")
@@ -359,42 +485,62 @@ for line in (work / "playthrough" / "frames.txt").read_text().splitlines():
     frame, _, cpu, wall, scene = line.split(maxsplit=4)
     if float(wall) > longest[0]:
         longest = (float(wall), scene.strip(), frame)
+slow_saves = re.search(r"longest of \d+ frames: ([0-9.]+) ms", (work / "slow_saves.txt").read_text())
+slow_save_frame = float(slow_saves.group(1)) if slow_saves else float("nan")
+nan = float("nan")
 
-rows = []  # figure, game, peer, ratio, budget, over (None: no budget)
-def row(label, unit, g, p=None, budget=None, limit=None, ratio_limit=None):
+rows = []  # figure, game, lmemory, game/lmemory, gcompris, game/gcompris, budget, over (None: no budget)
+def row(label, unit, g, p=None, r=None, budget=None, limit=None, ratio_limit=None, over_peer=None):
+    """`over_peer` is a bound in multiples of lmemory's figure `over_peer[1]`."""
     over = None
     if limit is not None:
         over = not (g <= limit)
-    if ratio_limit is not None and p:
-        over = bool(over) or not (g / p <= ratio_limit)
-    fmt = (lambda v: f"{v:.1f} {unit}") if unit else (lambda v: f"{v:.3f}")
-    rows.append((label, fmt(g), fmt(p) if p is not None else "-",
-                 f"{g / p:.2f}" if p else "-", budget or "-", over))
+    if ratio_limit is not None:
+        over = bool(over) or not (p and g / p <= ratio_limit)
+    if over_peer is not None:
+        factor, base = over_peer
+        over = bool(over) or not (g <= factor * base)
+    fmt = (lambda v: "-" if v is None or v != v else f"{v:.1f} {unit}") if unit else (lambda v: f"{v:.3f}")
+    ratio = lambda a, b: f"{a / b:.2f}" if (a is not None and b and a == a and b == b) else "-"
+    rows.append((label, fmt(g), fmt(p), ratio(g, p), fmt(r), ratio(g, r), budget or "-", over))
 
-row("first non-blank frame", "ms", game["first_frame_ms"], peer["first_frame_ms"],
-    "<= peer, < 150 ms", limit=149.999, ratio_limit=1.0)
-row("RSS on the menus", "MiB", game["rss_menus_kb"] / 1024, peer["rss_menus_kb"] / 1024)
-row("PSS on the menus", "MiB", game["pss_menus_kb"] / 1024, peer["pss_menus_kb"] / 1024, "<= 30 MiB", limit=30)
-row("RSS on a hard board", "MiB", game["rss_board_kb"] / 1024, peer["rss_board_kb"] / 1024)
-row("PSS on a hard board", "MiB", game["pss_board_kb"] / 1024, peer["pss_board_kb"] / 1024, "<= 40 MiB", limit=40)
-row("CPU, 10 s untouched", "% core", game["cpu_idle_percent"], peer["cpu_idle_percent"], "<= 0.5 %", limit=0.5)
-row("CPU, 10 s of cards turning", "% core", game["cpu_turning_percent"], peer["cpu_turning_percent"])
-row("frame CPU while cards turn (median)", "ms", frame_median, None, "<= 0.5 ms", limit=0.5)
-row(f"longest frame of a play-through ({longest[1]})", "ms", longest[0], None, "<= 50 ms", limit=50)
-row("stripped program", "MiB", exe_bytes / MiB, None, "<= 3 MiB", limit=3)
-row("all media", "MiB", media_bytes / MiB, None, "<= 15 MiB", limit=15)
+kib = lambda d, k: d[k] / 1024 if k in d else None
+row("first non-blank frame", "ms", game["first_frame_ms"], peer["first_frame_ms"], rich.get("first_frame_ms"),
+    "<= lmemory", ratio_limit=1.0)
+row("start-up screen fully drawn (GCompris: board ready)", "ms", game.get("settled_ms", nan),
+    peer.get("settled_ms"), rich.get("settled_ms"), "<= 1.5 x lmemory's first frame",
+    over_peer=(1.5, peer["first_frame_ms"]))
+row("RSS on the menus", "MiB", kib(game, "rss_menus_kb"), kib(peer, "rss_menus_kb"))
+row("PSS on the menus", "MiB", kib(game, "pss_menus_kb"), kib(peer, "pss_menus_kb"), None, "<= lmemory",
+    ratio_limit=1.0)
+row("RSS on a hard board", "MiB", kib(game, "rss_board_kb"), kib(peer, "rss_board_kb"), kib(rich, "rss_board_kb"))
+row("PSS on a hard board", "MiB", kib(game, "pss_board_kb"), kib(peer, "pss_board_kb"), kib(rich, "pss_board_kb"),
+    "<= 1.2 x lmemory", ratio_limit=1.2)
+row("CPU, 10 s untouched", "% core", game["cpu_idle_percent"], peer["cpu_idle_percent"],
+    rich.get("cpu_idle_percent"), "<= 0.3 %", limit=0.3)
+row("CPU, 10 s of cards turning", "% core", game["cpu_turning_percent"], peer["cpu_turning_percent"],
+    rich.get("cpu_turning_percent"), "<= 1.5 %", limit=1.5)
+row("frame CPU while cards turn (median)", "ms", frame_median, None, None, "<= 0.5 ms", limit=0.5)
+row(f"longest frame of a play-through ({longest[1]})", "ms", longest[0], None, None, "<= 50 ms", limit=50)
+row("longest frame, every fsync 200 ms late", "ms", slow_save_frame, None, None, "<= 50 ms", limit=50)
+row("one busy core: first non-blank frame", "ms", one_core["first_frame_ms"], None, None,
+    "<= 2 x unloaded", limit=2 * game["first_frame_ms"])
+row("one busy core: longest frame while cards turn", "ms", one_core["longest_turning_frame_ms"], None, None,
+    "<= 50 ms", limit=50)
+row("stripped program", "MiB", exe_bytes / MiB, None, None, "<= 3 MiB", limit=3)
+row("all media", "MiB", media_bytes / MiB, None, None, "<= 15 MiB", limit=15)
 
-print(f"Medians of {runs} runs each; game = memory-meadow, peer = lmemory.\n")
-header = ("figure", "game", "peer", "game/peer", "budget", "")
-widths = [max(len(str(r[i])) for r in rows + [header]) for i in range(5)]
+print(f"Medians of {runs} runs each; game = memory-meadow, lmemory and GCompris's memory activity as peers.\n")
+header = ("figure", "game", "lmemory", "game/lmemory", "GCompris", "game/GCompris", "budget", "")
+widths = [max(len(str(r[i])) for r in rows + [header]) for i in range(7)]
 def line(cells):
-    return "| " + " | ".join(str(c).ljust(w) for c, w in zip(cells, widths)) + " | " + cells[5] + " |"
+    return "| " + " | ".join(str(c).ljust(w) for c, w in zip(cells, widths)) + " | " + cells[7] + " |"
 print(line(header))
 print("|" + "|".join("-" * (w + 2) for w in widths) + "|---|")
 for r in rows:
-    mark = "" if r[5] is None else ("✗" if r[5] else "✓")
-    print(line(r[:5] + (mark,)))
-over = [r[0] for r in rows if r[5]]
+    mark = "" if r[7] is None else ("✗" if r[7] else "✓")
+    print(line(r[:7] + (mark,)))
+over = [r[0] for r in rows if r[7]]
 print(f"\nframes measured while cards turned: {len(turning)}; longest play-through frame: "
       f"#{longest[2]} on {longest[1]}")
 if over:

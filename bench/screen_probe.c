@@ -8,8 +8,11 @@
  *       prints "pid N" and "start_seconds S" (on the steady clock) once the
  *       program is started, then "first_frame_ms X"
  *       (from just before the start), or "first_frame_ms none" when no
- *       picture came within the timeout; then waits for the program and
- *       ends with its exit status.
+ *       picture came within the timeout; then "settled_ms X", the last
+ *       change of the windows' pixels before they stood still for a second
+ *       (the screen fully drawn, its entrance over), or "settled_ms none"
+ *       when they never did within the timeout; then waits for the program
+ *       and ends with its exit status.
  *   screen_probe --clock
  *       prints the steady clock in seconds, the clock of the game's frame
  *       statistics, so a script can say which frames fell in a span.
@@ -76,6 +79,16 @@ static int StartReader(struct Reader* reader) {
     return 1;
 }
 
+/* What the windows showed at the last look, to see when they stop changing. */
+static uint64_t fingerprint;
+
+static void AddToFingerprint(const XImage* image) {
+    for (int y = 0; y < image->height; ++y) {
+        const unsigned char* row = (const unsigned char*)image->data + (size_t)y * (size_t)image->bytes_per_line;
+        for (int x = 0; x < image->width * 4; ++x) fingerprint = (fingerprint ^ row[x]) * 1099511628211ull;
+    }
+}
+
 /* True when the image holds two different colours. */
 static int HasPicture(const XImage* image) {
     const uint32_t mask = image->depth >= 32 ? 0xffffffffu : ((1u << image->depth) - 1u);
@@ -99,7 +112,10 @@ static int WindowHasPicture(struct Reader* reader, Window window, const XWindowA
     if (reader->use_shm) {
         image = XShmCreateImage(reader->display, attributes->visual, (unsigned)attributes->depth, ZPixmap,
                                 reader->shm.shmaddr, &reader->shm, (unsigned)width, (unsigned)height);
-        if (image && XShmGetImage(reader->display, window, image, 0, 0, AllPlanes)) found = HasPicture(image);
+        if (image && XShmGetImage(reader->display, window, image, 0, 0, AllPlanes)) {
+            found = HasPicture(image);
+            if (image->bits_per_pixel == 32) AddToFingerprint(image);
+        }
         if (image) {
             image->data = NULL; /* the shared memory is ours, not the image's */
             XDestroyImage(image);
@@ -109,22 +125,26 @@ static int WindowHasPicture(struct Reader* reader, Window window, const XWindowA
     image = XGetImage(reader->display, window, 0, 0, (unsigned)width, (unsigned)height, AllPlanes, ZPixmap);
     if (!image) return 0;
     found = HasPicture(image);
+    if (image->bits_per_pixel == 32) AddToFingerprint(image);
     XDestroyImage(image);
     return found;
 }
 
-static int AnyWindowHasPicture(struct Reader* reader) {
+/* With `every`, reads every window (for the fingerprint), not only up to the
+ * first with a picture. */
+static int AnyWindowHasPicture(struct Reader* reader, int every) {
     Window root_back, parent, *children = NULL;
     unsigned count = 0;
     int found = 0;
+    fingerprint = 1469598103934665603ull;
     if (!XQueryTree(reader->display, DefaultRootWindow(reader->display), &root_back, &parent, &children, &count))
         return 0;
-    for (unsigned i = 0; i < count && !found; ++i) {
+    for (unsigned i = 0; i < count && (every || !found); ++i) {
         XWindowAttributes attributes;
         if (!XGetWindowAttributes(reader->display, children[i], &attributes)) continue;
         if (attributes.map_state != IsViewable || attributes.class == InputOnly) continue;
         if (attributes.width < 2 || attributes.height < 2) continue;
-        found = WindowHasPicture(reader, children[i], &attributes);
+        found = WindowHasPicture(reader, children[i], &attributes) || found;
     }
     if (children) XFree(children);
     return found;
@@ -173,7 +193,7 @@ int main(int argc, char** argv) {
     double shown_at = -1;
     const struct timespec pause = {0, 1000000}; /* a millisecond */
     while (SteadySeconds() - start < timeout) {
-        if (AnyWindowHasPicture(&reader)) {
+        if (AnyWindowHasPicture(&reader, 0)) {
             shown_at = SteadySeconds();
             break;
         }
@@ -187,6 +207,28 @@ int main(int argc, char** argv) {
         printf("first_frame_ms %.1f\n", (shown_at - start) * 1e3);
     else
         printf("first_frame_ms none\n");
+    fflush(stdout);
+
+    /* Every 2 ms after the first frame, until the pixels stand still. */
+    double changed_at = -1;
+    uint64_t last = 0;
+    const struct timespec look = {0, 2000000};
+    while (shown_at >= 0 && !ended && SteadySeconds() - start < timeout) {
+        AnyWindowHasPicture(&reader, 1);
+        const double now = SteadySeconds();
+        if (changed_at < 0 || fingerprint != last) {
+            last = fingerprint;
+            changed_at = now;
+        } else if (now - changed_at >= 1.0) {
+            break;
+        }
+        if (waitpid(child, &status, WNOHANG) == child) ended = 1;
+        nanosleep(&look, NULL);
+    }
+    if (changed_at >= 0 && SteadySeconds() - changed_at >= 1.0)
+        printf("settled_ms %.1f\n", (changed_at - start) * 1e3);
+    else
+        printf("settled_ms none\n");
     fflush(stdout);
     if (reader.use_shm) XShmDetach(reader.display, &reader.shm);
     XCloseDisplay(reader.display);

@@ -38,9 +38,34 @@ void ProgressKeeper::Load() {
 }
 
 void ProgressKeeper::OnFrameEnded() {
-    if (!loaded_ || Current() == last_saved_) return;
+    if (!loaded_) return;
+    if (writing_ && !SaveLanded()) return;
+    if (Current() == last_saved_) return;
     if (failing_ && !engine_.clock().Reached(retry_at_)) return;
-    Save();
+    std::vector<std::int32_t> values = Current();
+    PutInStore();
+    switch (engine_.store().BeginCommit()) {
+        case SaveState::Saved: Saved(values); break;
+        case SaveState::Failed: SaveFailed(); break;
+        case SaveState::Writing:
+            writing_ = std::move(values);
+            if (engine_.scheduler().count_for(&writing_) == 0) engine_.scheduler().Start(&writing_, WatchWriting());
+            break;
+    }
+}
+
+bool ProgressKeeper::SaveLanded() {
+    switch (engine_.store().CommitProgress()) {
+        case SaveState::Writing: return false;
+        case SaveState::Saved: Saved(*writing_); break;
+        case SaveState::Failed: SaveFailed(); break;
+    }
+    writing_.reset();
+    return true;
+}
+
+Sequence ProgressKeeper::WatchWriting() {
+    while (writing_) co_await Wait{kWritingLookSeconds};
 }
 
 bool ProgressKeeper::StartAgain() {
@@ -52,11 +77,18 @@ bool ProgressKeeper::StartAgain() {
     Config::StickerStatus.fill(false);
     Config::StickerIndex = 0;
     Config::EggsIndex = -1;
+    Config::EggPaid = false;
     engine_.log().Info("progress reset by a grown-up: levels, coins and stickers back to the start");
     return Save();
 }
 
 Sequence ProgressKeeper::WakeForRetry() { co_await Wait{kRetrySeconds}; }
+
+void ProgressKeeper::PutInStore() {
+    SettingsStore& store = engine_.store();
+    for (const StoredValue& stored : StoredValues())
+        store.SetInt(stored.key, std::clamp(StoredNumber(stored), stored.range.lowest, stored.range.highest));
+}
 
 bool ProgressKeeper::Save() {
     if (!loaded_) {
@@ -67,24 +99,34 @@ bool ProgressKeeper::Save() {
         refusal_said_ = true;
         return false;
     }
+    // The store finishes the save on its way first; whatever it came to,
+    // this one holds everything since.
+    writing_.reset();
     const std::vector<std::int32_t> values = Current();
-    SettingsStore& store = engine_.store();
-    for (const StoredValue& stored : StoredValues())
-        store.SetInt(stored.key, std::clamp(StoredNumber(stored), stored.range.lowest, stored.range.highest));
-    if (!store.Commit()) {
-        // The store has said why; the try after next is only a few seconds off.
-        failing_ = true;
-        retry_at_ = engine_.clock().now() + kRetrySeconds;
-        if (engine_.scheduler().count_for(this) == 0) engine_.scheduler().Start(this, WakeForRetry());
+    PutInStore();
+    if (!engine_.store().Commit()) {
+        SaveFailed();
         return false;
     }
+    Saved(values);
+    return true;
+}
+
+void ProgressKeeper::SaveFailed() {
+    // The store has said why; the try after next is only a few seconds off.
+    failing_ = true;
+    retry_at_ = engine_.clock().now() + kRetrySeconds;
+    if (engine_.scheduler().count_for(this) == 0) engine_.scheduler().Start(this, WakeForRetry());
+}
+
+void ProgressKeeper::Saved(const std::vector<std::int32_t>& values) {
     failing_ = false;
     last_saved_ = values;
+    const SettingsStore& store = engine_.store();
     engine_.log().Debug("progress saved: " + std::to_string(store.GetInt(kCoinsKey, 0)) + " coins, levels " +
                         std::to_string(store.GetInt(kEasyLevelKey, 0)) + "/" +
                         std::to_string(store.GetInt(kNormalLevelKey, 0)) + "/" +
                         std::to_string(store.GetInt(kHardLevelKey, 0)));
-    return true;
 }
 
 }  // namespace meadow

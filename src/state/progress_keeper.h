@@ -5,7 +5,10 @@
 // a word all the time, so waiting for the quit would lose whole sessions.
 // At the end of any frame in which a stored value changed they are written
 // (once, however many changes the frame held), and again when the game
-// quits or goes to the background.
+// quits or goes to the background. A store that writes in the background
+// keeps the disk's wait off the frame: the save counts once the disk has it,
+// and changes made meanwhile go in the next save, begun when that one is
+// done. The quit and going to the background wait for the disk.
 //
 // Nothing is written before the stored values have been read: saving
 // earlier would put the first run's defaults over a child's real progress.
@@ -21,6 +24,7 @@
 // One keeper lives with each engine (`Of`); every save goes through it.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/app/notice.h"
@@ -57,10 +61,22 @@ public:
 
     // Seconds of game time between tries of a save that failed.
     static constexpr double kRetrySeconds = 3;
+    // Seconds of game time between looks at a save on its way to the disk.
+    static constexpr double kWritingLookSeconds = 0.05;
 
 private:
     static std::vector<std::int32_t> Current();
     void OnFrameEnded();
+    // Hands Config's stored values to the store.
+    void PutInStore();
+    // Takes in what the save under way came to; false while it is still
+    // on its way to the disk.
+    bool SaveLanded();
+    void Saved(const std::vector<std::int32_t>& values);
+    void SaveFailed();
+    // Keeps frames coming while a save is on its way, so its end is seen
+    // even by a game that sleeps between frames.
+    Sequence WatchWriting();
     // Wakes a game that sleeps between frames when the next try is due.
     Sequence WakeForRetry();
 
@@ -69,6 +85,8 @@ private:
     bool refusal_said_ = false;
     // What the disk holds, as the last save that reached it left it.
     std::vector<std::int32_t> last_saved_;
+    // What the save on its way to the disk holds, while there is one.
+    std::optional<std::vector<std::int32_t>> writing_;
     bool failing_ = false;
     double retry_at_ = 0;
     Subscription frame_ended_;

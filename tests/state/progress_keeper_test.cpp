@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/app/app_services.h"
 #include "platform/store/memory_store.h"
@@ -16,6 +17,10 @@ namespace {
 
 // A disk that turns saves down while it is full, as a full disk or a folder
 // made read-only does, and takes them again once there is room.
+//
+// With `in_background` set, a save begun at a frame's end is on its way to
+// the disk until the test lands it (`Land`), as a slow disk holds it; the
+// quit and going to the background still save in the call.
 class FlakyStore : public MemoryStore {
 public:
     bool full = false;
@@ -24,6 +29,24 @@ public:
         ++attempts;
         return !full && MemoryStore::Commit();
     }
+
+    bool in_background = false;
+    // The coins of each save begun in the background.
+    std::vector<int> begun;
+    SaveState BeginCommit() override {
+        if (!in_background) return MemoryStore::BeginCommit();
+        ++attempts;
+        begun.push_back(GetInt(kCoinsKey, 0));
+        progress_ = SaveState::Writing;
+        return progress_;
+    }
+    SaveState CommitProgress() override { return progress_; }
+    void Land(bool works) {
+        progress_ = works && MemoryStore::Commit() ? SaveState::Saved : SaveState::Failed;
+    }
+
+private:
+    SaveState progress_ = SaveState::Saved;
 };
 
 // Reads the stored progress when it starts, as the real start-up scene does.
@@ -163,6 +186,67 @@ TEST_F(ProgressKeeperTest, AFailedSaveIsTriedAgainAtOnceInTheBackgroundAndAtTheQ
     driver->engine().Shutdown();
     EXPECT_EQ(store.commit_count(), 2);
     EXPECT_EQ(store.GetInt(kCoinsKey, 0), 55);
+}
+
+int SavedReports(HeadlessDriver& driver) {
+    const auto& lines = driver.captured_log().lines();
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.starts_with("debug: progress saved: ");
+    }));
+}
+
+// The frames go on while the disk takes its time; the next save begins only
+// once the last has landed, and holds everything changed meanwhile.
+TEST_F(ProgressKeeperTest, ChangesMadeWhileASaveIsOnItsWayGoInTheNextSaveBegunOnceItLands) {
+    store.in_background = true;
+    driver->Load("Startup");
+    driver->Load("Board");
+    ASSERT_TRUE(driver->Tap("Win"));
+    ASSERT_TRUE(driver->Tap("Win"));
+    driver->StepFrames(60);
+    EXPECT_EQ(store.begun, std::vector<int>{50});
+    EXPECT_EQ(SavedReports(*driver), 0) << "not saved until the disk has it";
+
+    store.Land(true);
+    driver->Step();
+    EXPECT_EQ(SavedReports(*driver), 1);
+    EXPECT_EQ(store.begun, (std::vector<int>{50, 55}));
+    store.Land(true);
+    driver->StepFrames(60);
+    EXPECT_EQ(store.begun.size(), 2u) << "nothing left to save";
+    EXPECT_EQ(SavedReports(*driver), 2);
+}
+
+TEST_F(ProgressKeeperTest, ABackgroundSaveTheDiskTurnsDownIsTriedAgainAfterTheRetryWait) {
+    store.in_background = true;
+    driver->Load("Startup");
+    driver->Load("Board");
+    ASSERT_TRUE(driver->Tap("Win"));
+    driver->StepFrames(10);
+    store.Land(false);
+    driver->Step();
+    const int first_try = store.attempts;
+    driver->StepFrames(3 * 60 - 2);
+    EXPECT_EQ(store.attempts, first_try) << "not before 3 s";
+    driver->StepFrames(2);
+    EXPECT_EQ(store.attempts, first_try + 1);
+    store.Land(true);
+    driver->Step();
+    EXPECT_EQ(SavedReports(*driver), 1);
+}
+
+// The quit may be the last moment the game has: it saves in the call what
+// the save on its way does not hold.
+TEST_F(ProgressKeeperTest, TheQuitSavesInTheCallWhileABackgroundSaveIsOnItsWay) {
+    store.in_background = true;
+    driver->Load("Startup");
+    driver->Load("Board");
+    ASSERT_TRUE(driver->Tap("Win"));
+    ASSERT_TRUE(driver->Tap("Win"));
+    driver->engine().Shutdown();
+    EXPECT_FALSE(store.HasUnsavedChanges());
+    EXPECT_EQ(store.GetInt(kCoinsKey, 0), 55);
+    EXPECT_EQ(SavedReports(*driver), 1);
 }
 
 TEST_F(ProgressKeeperTest, AStartupSceneThatNeverLoadsTheProgressNeverSavesOverIt) {

@@ -263,6 +263,8 @@ int HeadlessRunner::Run() {
     if (!GameCanStart(game_, log_)) return 1;
     // Progress is kept only where the command line says; a scripted run
     // must not touch a child's real saved game.
+    // Saved in the call: on the virtual clock a frame waits for nobody, and
+    // each save holds exactly the frame it was made in.
     ProgressStore store = OpenProgressStore(options_.data_dir, log_);
     if (store.already_open) return kAlreadyOpenExitCode;
     GameRun run(options_, game_, make_shot_target_, log_, store.store.get());

@@ -41,9 +41,9 @@ std::uint64_t ChooseSeed(const LaunchOptions& options, Log& log) {
     return seed;
 }
 
-ProgressStore OpenProgressStore(const std::filesystem::path& folder, Log& log) {
+ProgressStore OpenProgressStore(const std::filesystem::path& folder, Log& log, FileStore::Saving saving) {
     if (folder.empty()) return {std::make_unique<MemoryStore>(), "memory only"};
-    auto store = std::make_unique<FileStore>(folder, log);
+    auto store = std::make_unique<FileStore>(folder, log, saving);
     std::string place = store->file_path().string();
     // The store has said so; nothing of this copy may reach the file.
     if (store->held_by_another_copy()) return {std::make_unique<MemoryStore>(), std::move(place), true};

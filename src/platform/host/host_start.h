@@ -13,6 +13,7 @@
 #include "platform/app/log.h"
 #include "platform/app/paths.h"
 #include "platform/loader/media_catalogue.h"
+#include "platform/store/file_store.h"
 #include "platform/store/settings_store.h"
 
 namespace meadow {
@@ -46,8 +47,11 @@ struct ProgressStore {
 inline constexpr int kAlreadyOpenExitCode = 3;
 
 // The progress file in `folder`; an in-memory store when `folder` is empty,
-// or when another copy of the game holds it (`already_open`).
-ProgressStore OpenProgressStore(const std::filesystem::path& folder, Log& log);
+// or when another copy of the game holds it (`already_open`). The file
+// store writes on a thread of its own or in the call, as `saving` says (the
+// browser build has no threads).
+ProgressStore OpenProgressStore(const std::filesystem::path& folder, Log& log,
+                                FileStore::Saving saving = FileStore::Saving::InTheCall);
 
 // False, after saying why, when the game gives nothing to run.
 bool GameCanStart(const GameDefinition& game, Log& log);

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/app/media_file.h"
+#include "platform/sdl/picture_head_start.h"
 #include "platform/sdl/picture_scaling.h"
 #include "platform/loader/png_header.h"
 
@@ -35,7 +36,7 @@ void PictureDecoder::Add(Job job) {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
     // The browser build has no threads: the picture is decoded here and
     // now, and the next Take finds it done.
-    Result result = Decode(job);
+    Result result = Decode(job, head_start_);
     const std::lock_guard lock(mutex_);
     done_.push_back(std::move(result));
     return;
@@ -70,7 +71,7 @@ void PictureDecoder::Work() {
         queue_.pop_front();
         ++busy_;
         lock.unlock();
-        Result result = Decode(job);
+        Result result = Decode(job, head_start_);
         lock.lock();
         --busy_;
         done_.push_back(std::move(result));
@@ -78,25 +79,36 @@ void PictureDecoder::Work() {
     }
 }
 
-PictureDecoder::Result PictureDecoder::Decode(const Job& job) {
+PictureDecoder::Whole PictureDecoder::DecodeWhole(const std::string& file) {
+    Whole whole;
+    const std::optional<MediaBytes> bytes = ReadMediaFile(file, kMostPictureFileBytes, whole.error);
+    if (!bytes) return whole;
+    whole.error = PngHeaderProblem(*bytes);
+    if (!whole.error.empty()) return whole;
+    whole.decoded.reset(IMG_Load_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1));
+    if (!whole.decoded) {
+        const char* why = IMG_GetError();
+        whole.error = why && *why ? why : "no reason given";
+    }
+    return whole;
+}
+
+PictureDecoder::Result PictureDecoder::Decode(const Job& job, PictureHeadStart* head_start) {
     Result result;
     result.file = job.file;
-    const std::optional<MediaBytes> file = ReadMediaFile(job.file, kMostPictureFileBytes, result.error);
-    if (!file) return result;
-    result.error = PngHeaderProblem(*file);
-    if (!result.error.empty()) return result;
-    const SurfacePtr decoded(IMG_Load_RW(SDL_RWFromConstMem(file->data(), static_cast<int>(file->size())), 1));
-    if (!decoded) {
-        const char* why = IMG_GetError();
-        result.error = why && *why ? why : "no reason given";
+    std::optional<Whole> ahead = head_start ? head_start->Take(job.file) : std::nullopt;
+    Whole whole = ahead ? std::move(*ahead) : DecodeWhole(job.file);
+    if (!whole.decoded) {
+        result.error = std::move(whole.error);
         return result;
     }
-    result.file_width = decoded->w;
-    result.file_height = decoded->h;
-    result.opaque = IsOpaqueFormat(*decoded);
+    SDL_Surface& decoded = *whole.decoded;
+    result.file_width = decoded.w;
+    result.file_height = decoded.h;
+    result.opaque = IsOpaqueFormat(decoded);
     const int width = job.width > 0 ? job.width : INT_MAX;
     const int height = job.height > 0 ? job.height : INT_MAX;
-    result.pixels = ScaledPicture(*decoded, width, height);
+    result.pixels = ScaledPicture(decoded, width, height);
     if (!result.pixels) {
         result.error = std::string("out of memory: ") + SDL_GetError();
         return result;

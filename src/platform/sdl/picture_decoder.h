@@ -25,6 +25,8 @@
 
 namespace meadow {
 
+class PictureHeadStart;
+
 class PictureDecoder {
 public:
     struct Job {
@@ -44,6 +46,12 @@ public:
         std::string error;  // why it was not decoded
     };
 
+    // A picture at its file's own size.
+    struct Whole {
+        SurfacePtr decoded;  // null when not decoded
+        std::string error;   // why it was not decoded
+    };
+
     // At most this many threads, never more than the machine has cores.
     static constexpr unsigned kMostThreads = 4;
 
@@ -60,13 +68,21 @@ public:
     // picture added so far is finished.
     std::vector<Result> Take(bool wait);
 
-    // Decodes one picture on the calling thread.
-    static Result Decode(const Job& job);
+    // Pictures decoded ahead, taken from there rather than from their
+    // files; before the first job. It must outlive the decoder.
+    void set_head_start(PictureHeadStart* head_start) { head_start_ = head_start; }
+
+    // Decodes one picture on the calling thread (from the head start, when
+    // it has the file).
+    static Result Decode(const Job& job, PictureHeadStart* head_start = nullptr);
+    // Reads and decodes the file, checked as above, at its own size.
+    static Whole DecodeWhole(const std::string& file);
 
 private:
     void Work();
 
     const unsigned thread_limit_;
+    PictureHeadStart* head_start_ = nullptr;
     mutable std::mutex mutex_;
     std::condition_variable work_added_;
     std::condition_variable work_done_;

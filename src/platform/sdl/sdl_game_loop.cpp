@@ -22,9 +22,11 @@
 #include "platform/host/already_open_screen.h"
 #include "platform/host/data_folder.h"
 #include "platform/host/host_start.h"
+#include "platform/host/scene_picture_files.h"
 #include "platform/scene/scene_object.h"
 #include "platform/sdl/frame_pacer.h"
 #include "platform/sdl/frame_stats.h"
+#include "platform/sdl/picture_head_start.h"
 #include "platform/sdl/scene_pictures.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_libraries.h"
@@ -68,7 +70,8 @@ ProgressStore OpenStore(const LaunchOptions& options, Log& log) {
         log.Error(
             "no folder to keep progress in (neither XDG_DATA_HOME nor HOME names a folder from the root): "
             "this game's progress will be lost when it ends");
-    return OpenProgressStore(folder, log);
+    // The disk's wait stays off the frames.
+    return OpenProgressStore(folder, log, FileStore::Saving::OnWriterThread);
 }
 
 // window.txt, beside the progress: in the folder the command line names,
@@ -119,6 +122,7 @@ public:
         : options_(options),
           game_(game),
           log_(log),
+          head_start_(std::make_unique<PictureHeadStart>(ScenePictureFiles(game, game.first_scene))),
           libraries_(log, SdlLibraries::Wants{.video = true, .audio = true}) {}
 
     ~WindowedGame() {
@@ -127,6 +131,8 @@ public:
         watch_.reset();
         scene_loaded_.Reset();
         engine_.reset();
+        // Its decoding threads may be waiting for the head start.
+        renderer_.reset();
     }
 
     WindowedGame(const WindowedGame&) = delete;
@@ -163,6 +169,8 @@ private:
     const LaunchOptions& options_;
     const GameDefinition& game_;
     Log& log_;
+    // Before SDL starts: the first scene's pictures decode meanwhile.
+    std::unique_ptr<PictureHeadStart> head_start_;
     SdlLibraries libraries_;
     std::unique_ptr<SdlWindow> window_;
     std::unique_ptr<SdlRenderer> renderer_;
@@ -200,6 +208,7 @@ bool WindowedGame::Start() {
     renderer_->set_present_on_end(true);
     renderer_->set_partial_redraw(window_->software());
     renderer_->set_wait_for_decoding(false);
+    renderer_->set_head_start(head_start_.get());
     // The mixer's silent stand-in times its sounds by the game clock.
     mixer_ = OpenSdlMixer(log_, [this] { return engine_ ? engine_->clock().now() : 0.0; });
     store_ = OpenStore(options_, log_);
@@ -221,6 +230,8 @@ bool WindowedGame::Start() {
         Camera(space.output_width, space.output_height));
     scene_loaded_ = engine_->scenes().scene_loaded().Subscribe([this](const std::string& name) {
         log_.Info("scene \"" + name + "\" loaded");
+        // What the first scene did not take by now, it never will.
+        if (name != game_.first_scene) head_start_->Drop();
         renderer_->KeepOnlyPictures(PicturesInUse(engine_->scenes()));
 #if defined(__GLIBC__)
         // What the last scene's pictures, labels and fonts left free in the

@@ -52,6 +52,8 @@ public:
     // keeps showing the smaller copy meanwhile, while screenshots wait for
     // the larger one so that a run on a virtual clock always draws the same.
     void set_wait_for_decoding(bool wait) { wait_for_decoding_ = wait; }
+    // Pictures decoded before the window opened; it must outlive the renderer.
+    void set_head_start(PictureHeadStart* head_start) { textures_.set_head_start(head_start); }
     // The next frame is drawn whole, for when what is shown may be lost
     // (the window was uncovered, resized or moved to another screen).
     void RedrawEverything() { redraw_everything_ = true; }

@@ -56,6 +56,8 @@ public:
     // they are ready, or waited for too with `wait_for_all` (so that every
     // frame of a run on a virtual clock comes out the same).
     void MakeTextures(bool wait_for_all = false);
+    // Pictures decoded before the window opened; it must outlive the cache.
+    void set_head_start(PictureHeadStart* head_start) { decoder_.set_head_start(head_start); }
     // The picture's texture, if it has one.
     Texture Find(const Picture& picture) const;
 

@@ -127,19 +127,6 @@ void DropPartialLastLine(std::string& text) {
     text.resize(lastNewline == std::string::npos ? 0 : lastNewline + 1);
 }
 
-// Writes all of `bytes` to `fd`; 0 or the error.
-int WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return 0;
-}
-
 // Copies the file's bytes to a new file `to` (never a name that already
 // stands, never through a link); 0 or the error, leaving nothing behind.
 int CopyToNewFile(const fs::path& from, const fs::path& to) {
@@ -160,7 +147,7 @@ int CopyToNewFile(const fs::path& from, const fs::path& to) {
             if (errno != EINTR) error = errno;
             continue;
         }
-        error = WriteAll(out, std::string_view(buffer.data(), static_cast<std::size_t>(n)));
+        error = WriteAllBytes(out, std::string_view(buffer.data(), static_cast<std::size_t>(n)));
     }
     if (error == 0 && ::fsync(out) != 0) error = errno;
     if (::close(out) != 0 && error == 0) error = errno;
@@ -186,13 +173,15 @@ bool IsPlainFileName(std::string_view name) {
 
 }  // namespace
 
-FileStore::FileStore(fs::path folder, Log& log)
-    : FileStore(std::move(folder), std::string(kDefaultFileName), log) {}
+FileStore::FileStore(fs::path folder, Log& log, Saving saving)
+    : FileStore(std::move(folder), std::string(kDefaultFileName), log, saving) {}
 
-FileStore::FileStore(fs::path folder, std::string file_name, Log& log)
+FileStore::FileStore(fs::path folder, std::string file_name, Log& log, Saving saving, SaveWrite write)
     : folder_(folder.empty() ? fs::path(".") : std::move(folder)),
       file_name_(std::move(file_name)),
-      log_(log) {
+      log_(log),
+      write_(std::move(write)) {
+    if (saving == Saving::OnWriterThread) writer_ = std::make_unique<SaveWriter>(write_);
     if (!IsPlainFileName(file_name_)) {
         log_.Error("progress file name " + Quoted(file_name_) + " is not a plain file name; using " +
                    Quoted(kDefaultFileName));
@@ -254,7 +243,7 @@ void FileStore::Load() {
         if (!fileProblems.empty()) report += " (" + fileProblems.front() + ")";
         log_.Warning(report + kept);
     } else if (fileProblems.empty()) {
-        unsaved_ = false;
+        landed_ = changes_;
         file_as_read_in_place_ = true;
         log_.Info("read " + std::to_string(values_.size()) + " saved values from " + QuotedPath(path));
         return;
@@ -385,7 +374,7 @@ int FileStore::GetIntWithin(std::string_view key, int default_value, ValueRange 
                  std::to_string(range.lowest) + ".." + std::to_string(range.highest) + "; using " +
                  std::to_string(default_value) + " instead");
     values_.erase(found);
-    unsaved_ = true;
+    ++changes_;
     // The file as read is the only record of that value: it is kept aside,
     // and the file saved now no longer holds it.
     if (file_as_read_in_place_) damaged_file_in_place_ = true;
@@ -401,12 +390,14 @@ void FileStore::SetInt(std::string_view key, int value) {
     auto found = values_.find(key);
     if (found != values_.end() && found->second == value) return;
     values_.insert_or_assign(std::string(key), value);
-    unsaved_ = true;
+    ++changes_;
 }
 
 bool FileStore::HasKey(std::string_view key) const { return values_.contains(key); }
 
 bool FileStore::KeepCopyAside() {
+    // The copy is of the progress as it stands, so a save on its way lands first.
+    if (!FinishWriting()) return false;  // it has said why
     const fs::path path = file_path();
     struct stat live {};
     if (::lstat(path.c_str(), &live) != 0) {
@@ -432,30 +423,78 @@ bool FileStore::KeepCopyAside() {
 }
 
 bool FileStore::Commit() {
+    if (!FinishWriting()) return false;
+    if (BeginCommit() == SaveState::Writing && !FinishWriting()) return false;
+    return last_state_ == SaveState::Saved;
+}
+
+SaveState FileStore::BeginCommit() {
+    // One save at a time reaches the disk, in the order they were made.
+    if (!FinishWriting()) return SaveState::Failed;
     // Nothing new since the last save; spare the disk an fsync.
-    if (!unsaved_) return true;
+    if (!HasUnsavedChanges()) return last_state_ = SaveState::Saved;
     if (held_by_another_copy_)
-        return Fail("another-copy", "cannot save progress: another copy of the game is using the data folder " +
-                                        QuotedPath(folder_));
+        return Refuse("another-copy", "cannot save progress: another copy of the game is using the data folder " +
+                                          QuotedPath(folder_));
     std::error_code ec;
     fs::create_directories(folder_, ec);
     if (ec)
-        return Fail("create-folder:" + std::to_string(ec.value()),
-                    "cannot save progress: cannot create folder " + QuotedPath(folder_) + ": " + ec.message());
+        return Refuse("create-folder:" + std::to_string(ec.value()),
+                      "cannot save progress: cannot create folder " + QuotedPath(folder_) + ": " + ec.message());
     if (!lock_.held() && !TakeFolder())
-        return Fail("another-copy-since", "cannot save progress: another copy of the game has taken the data folder " +
-                                              QuotedPath(folder_) + " since this one started");
+        return Refuse("another-copy-since",
+                      "cannot save progress: another copy of the game has taken the data folder " +
+                          QuotedPath(folder_) + " since this one started");
     if (damaged_file_in_place_) {
         if (std::string failure = KeepDamagedCopy(); !failure.empty())
-            return Fail("move-aside:" + failure, "cannot save progress: damaged " + QuotedPath(file_path()) +
-                                                     " could not be moved aside (" + failure +
-                                                     "), and it is never saved over");
+            return Refuse("move-aside:" + failure, "cannot save progress: damaged " + QuotedPath(file_path()) +
+                                                       " could not be moved aside (" + failure +
+                                                       "), and it is never saved over");
     }
-    if (!WriteAtomically(Render())) return false;
-    unsaved_ = false;
+    // A name of this process's own: two copies never write the same file.
+    SaveJob job{folder_,
+                folder_ / (temp_prefix() + "-" + std::to_string(::getpid()) + "-" + std::to_string(++saves_begun_)),
+                file_path(), Render(), changes_};
+    if (!writer_) {
+        TakeIn(write_(job));
+        return last_state_;
+    }
+    writer_->Start(std::move(job));
+    return last_state_ = SaveState::Writing;
+}
+
+SaveState FileStore::CommitProgress() {
+    if (last_state_ == SaveState::Writing)
+        if (std::optional<SaveOutcome> outcome = writer_->TakeOutcome()) TakeIn(*outcome);
+    return last_state_;
+}
+
+bool FileStore::FinishWriting() {
+    if (last_state_ != SaveState::Writing) return true;
+    if (std::optional<SaveOutcome> outcome = writer_->WaitForOutcome(kLongestWait)) {
+        TakeIn(*outcome);
+        return true;
+    }
+    Fail("still-writing", "cannot save progress: the disk has not finished the last save to " +
+                              QuotedPath(file_path()) + " after " + std::to_string(kLongestWait.count()) + " ms");
+    return false;
+}
+
+void FileStore::TakeIn(const SaveOutcome& outcome) {
+    if (outcome.replaced) file_as_read_in_place_ = false;
+    if (!outcome.ok()) {
+        Refuse(outcome.failure_kind, outcome.message);
+        return;
+    }
+    landed_ = outcome.generation;
+    last_state_ = SaveState::Saved;
     if (!last_failure_.empty()) log_.Info("progress saved to " + QuotedPath(file_path()) + " again");
     last_failure_.clear();
-    return true;
+}
+
+SaveState FileStore::Refuse(const std::string& kind, const std::string& message) {
+    Fail(kind, message);
+    return last_state_ = SaveState::Failed;
 }
 
 std::string FileStore::Render() const {
@@ -463,63 +502,6 @@ std::string FileStore::Render() const {
     content += '\n';
     for (const auto& [key, value] : values_) content += key + "=" + std::to_string(value) + "\n";
     return content;
-}
-
-bool FileStore::WriteAtomically(const std::string& content) {
-    const fs::path path = file_path();
-    // A name of this process's own: two copies never write the same file.
-    const fs::path temp =
-        folder_ / (temp_prefix() + "-" + std::to_string(::getpid()) + "-" + std::to_string(++saves_begun_));
-
-    // Whatever stands at the name is not followed: it goes (a link, a save
-    // of a long-gone process of the same number), and the file is made anew.
-    ::unlink(temp.c_str());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        const int error = errno;
-        return Fail("open-temp:" + std::to_string(error),
-                    "cannot save progress: cannot create " + QuotedPath(temp) + ": " + SystemMessage(error));
-    }
-
-    // From here on the temporary file is ours and must not outlive a failure.
-    std::string step;
-    int error = WriteAll(fd, content);
-    if (error != 0) {
-        step = "write";
-    } else if (::fsync(fd) != 0) {
-        step = "sync";
-        error = errno;
-    }
-    if (::close(fd) != 0 && step.empty()) {
-        step = "close";
-        error = errno;
-    }
-    if (!step.empty()) {
-        ::unlink(temp.c_str());
-        return Fail(step + "-temp:" + std::to_string(error),
-                    "cannot save progress: " + step + " of " + QuotedPath(temp) + " failed: " + SystemMessage(error));
-    }
-
-    // A link at the progress file's name is replaced, not written through.
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        error = errno;
-        ::unlink(temp.c_str());
-        return Fail("replace:" + std::to_string(error), "cannot save progress: cannot replace " + QuotedPath(path) +
-                                                            ": " + SystemMessage(error));
-    }
-    file_as_read_in_place_ = false;
-
-    // The rename itself only lasts a power cut once the folder is synced.
-    const int folder = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0 || ::fsync(folder) != 0) {
-        error = errno;
-        if (folder >= 0) ::close(folder);
-        return Fail("sync-folder:" + std::to_string(error), "progress written to " + QuotedPath(path) +
-                                                                " but syncing folder " + QuotedPath(folder_) +
-                                                                " failed: " + SystemMessage(error));
-    }
-    ::close(folder);
-    return true;
 }
 
 bool FileStore::Fail(const std::string& kind, const std::string& message) {

@@ -28,6 +28,9 @@ struct ValueRange {
     bool Contains(int value) const { return lowest <= value && value <= highest; }
 };
 
+// How the save begun last stands.
+enum class SaveState { Saved, Writing, Failed };
+
 class SettingsStore {
 public:
     virtual ~SettingsStore() = default;
@@ -42,7 +45,15 @@ public:
     // refused, so it can neither be read back nor saved.
     virtual void SetInt(std::string_view key, int value) = 0;
     // Saves everything set so far; false (after logging) when that failed.
+    // A save still on its way to the disk is waited for first.
     virtual bool Commit() = 0;
+    // Starts saving everything set so far. A store that can write in the
+    // background returns Writing at once (HasUnsavedChanges stays true until
+    // the disk has it); any other saves in the call.
+    virtual SaveState BeginCommit() { return Commit() ? SaveState::Saved : SaveState::Failed; }
+    // Asked after BeginCommit said Writing: Writing until the disk has taken
+    // the save or turned it down (logged), then Saved or Failed, once.
+    virtual SaveState CommitProgress() { return SaveState::Saved; }
     // Values set since the last commit that reached the disk.
     virtual bool HasUnsavedChanges() const = 0;
     virtual bool HasKey(std::string_view key) const = 0;
