@@ -568,8 +568,10 @@ def gate_panel_wide(font: Font) -> Drawing:
           shape.draw(fill="none", stroke=PURPLE.base, stroke_width=10),
           shape.grown(5).draw(fill="none", stroke=PURPLE.dark, stroke_width=3.5, opacity=0.8))
     d.add(*icon(d, "lock", 84, 66, 64, shade=PURPLE.dark))
-    size = 44
-    d.add(*outlined_word(d, "Grown-ups only: type the answer", w / 2 + 20, 66 + font.cap_height * size / 2, size,
+    # Smaller than the portrait title and a little left of the middle, so the
+    # close button at the strip's right end covers none of it.
+    size = 36
+    d.add(*outlined_word(d, "Grown-ups only: type the answer", w / 2 - 15, 66 + font.cap_height * size / 2, size,
                          "#FFFFFF", PURPLE.dark))
     return d
 

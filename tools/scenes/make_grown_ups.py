@@ -109,7 +109,7 @@ def corner():
                          "image": {"picture": pic},
                          "text": {"text": label, "size": 0.24, "color": [1, 1, 1]},
                          "button": {"command": command}})
-    children.append({"name": "Corner_Note", **place([0, -3.85], [3.5, -1.87]),
+    children.append({"name": "Corner_Note", **place([0, -3.85], [3.5, -1.74]),
                      "text": {"text": "Tap a button for\nits next choice.", "size": 0.2, "color": BLUE}})
     return {
         "name": "GrownUpsCorner",
