@@ -65,7 +65,12 @@ test('played with the mouse: start to a won level, a bonus visit and back; kept 
     }
     const won = await waitForState(page, (d) => d.config.EasylevelCount === 2, 'the level won', { still: false });
     assert.ok(won.config.CoinsCount >= 100, `coins after the win: ${won.config.CoinsCount}`);
-    await press(page, 'Btn_Next');
+    // The win card moves on by itself after its moment; the child may also
+    // press on sooner. Either way the bonus visit comes next.
+    const next = await waitForState(page, (d) => onScene('BonusScene')(d) || button(d, 'Btn_Next'),
+      'the win card or the bonus scene', { still: false });
+    // The fireworks keep blooming while the card is up: it is never still.
+    if (!onScene('BonusScene')(next)) await press(page, 'Btn_Next', { still: false });
     await waitForState(page, onScene('BonusScene'), 'the bonus scene');
     for (let tap = 0; tap < 3; tap++) await press(page, 'Egg', { still: false });
     const visited = await waitForState(page, (d) => d.config.StickerIndex >= 1 && button(d, 'Btn_Back'), 'a sticker won');
