@@ -53,36 +53,27 @@ pop_seconds=$(soxi -D "$out/$pop")
 # makes; media.json is then the merge of every part, so the demo's pictures
 # survive whichever of the two builds wrote the manifest last.
 mkdir -p "$out/parts"
-python3 - "$out" "$pop" "$pop_seconds" "${picture_entries[@]}" <<'PY'
-import json, os, sys
+python3 - "$(dirname "${BASH_SOURCE[0]}")" "$out" "$pop" "$pop_seconds" "${picture_entries[@]}" <<'PY'
+import sys
 from pathlib import Path
 
-out, pop_file, pop_seconds, *pictures = sys.argv[1:]
+here, out, pop_file, pop_seconds, *pictures = sys.argv[1:]
+# The main build's own merge and writer, so both builds write the same manifest.
+sys.path.insert(0, here)
+from build_media import merge_parts
+from media_common import write_json
+
 part = {"pictures": {}, "clips": {"demo/pop": {"name": "pop", "file": pop_file, "duration": float(pop_seconds)}}}
 for entry in pictures:
     picture_id, name, file, width, height = entry.split()
     part["pictures"][picture_id] = {"name": name, "file": file, "width": float(width), "height": float(height)}
 
-def write_json(path, data):
-    # Atomic, and untouched when nothing changed, so nothing rebuilds needlessly.
-    text = json.dumps(data, indent=1, sort_keys=True) + "\n"
-    if path.exists() and path.read_text() == text:
-        return
-    temp = path.with_name(f".tmp-{path.name}")
-    temp.write_text(text)
-    os.replace(temp, path)
-
 out = Path(out)
 write_json(out / "parts" / "demo.json", part)
-manifest = {"pictures": {}, "clips": {}, "sets": {}, "banks": {}}
-for part_file in sorted((out / "parts").glob("*.json")):
-    for section, entries in json.loads(part_file.read_text()).items():
-        if section not in manifest:
-            continue
-        for key, value in entries.items():
-            if key in manifest[section]:
-                sys.exit(f"make_demo_media: {part_file}: {section} entry {key!r} is also made elsewhere")
-            manifest[section][key] = value
+try:
+    manifest = merge_parts(out)
+except RuntimeError as error:
+    sys.exit(f"make_demo_media: {error}")
 write_json(out / "media.json", manifest)
 PY
 echo "make_demo_media: wrote ${#pictures[@]} pictures and 1 clip to $out"
