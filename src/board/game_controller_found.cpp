@@ -7,10 +7,10 @@
 #include "board/game_controller.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <initializer_list>
 
+#include "platform/app/text_case.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/scene_object.h"
@@ -29,12 +29,6 @@ constexpr float kDuckedShare = 0.35f;
 // The picture sets whose pictures may have a call: the animals and the birds.
 constexpr int kAnimalCategory = 2;
 constexpr int kBirdCategory = 3;
-
-std::string Lowered(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 struct Box {
     float x, y, half_width, half_height;

@@ -4,8 +4,8 @@
 #include "board/game_controller.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "platform/app/text_case.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/scene_object.h"
@@ -22,12 +22,6 @@ constexpr TweenOptions kPopup{.duration = 0.5, .ease = Ease::OutExpo};
 constexpr double kLuckyHold = 1.2;
 // How long two different cards stay up when a grown-up asks for longer.
 constexpr double kLongerWrongPairSeconds = 1.5;
-
-std::string Lowered(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 }  // namespace
 

@@ -1,20 +1,14 @@
 #include "game/chosen_media.h"
 
 #include <algorithm>
-#include <cctype>
 #include <set>
 
+#include "platform/app/text_case.h"
 #include "state/asset_catalogue.h"
 #include "state/config.h"
 
 namespace meadow {
 namespace {
-
-std::string Lowered(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 // The category buttons are named by their place, in this order.
 const SharedPictures* ChosenSet(const SharedPictures* const (&sets)[6]) {
