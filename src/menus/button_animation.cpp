@@ -45,8 +45,8 @@ Image* ButtonAnimation::Highlight(std::size_t index) {
 
 void ButtonAnimation::ArrangeLevelBtns() {
     // Only lights: every highlight starts hidden in the scene.
-    const bool chosen[] = {Config::Easy, Config::Normal, Config::Hard};
-    for (std::size_t i = 0; i < 3; ++i)
+    const bool chosen[] = {Config::Easy, Config::Normal, Config::Hard, Config::Tiny};
+    for (std::size_t i = 0; i < std::size(chosen) && i < LevelButtons.size(); ++i)
         if (chosen[i])
             if (Image* highlight = Highlight(i)) highlight->shown = true;
 
@@ -60,8 +60,8 @@ void ButtonAnimation::ArrangeLevelBtns() {
 }
 
 void ButtonAnimation::SetColor() {
-    const bool chosen[] = {Config::Easy, Config::Normal, Config::Hard};
-    for (std::size_t i = 0; i < 3; ++i)
+    const bool chosen[] = {Config::Easy, Config::Normal, Config::Hard, Config::Tiny};
+    for (std::size_t i = 0; i < std::size(chosen) && i < LevelButtons.size(); ++i)
         if (Image* highlight = Highlight(i)) highlight->shown = chosen[i];
 }
 

@@ -22,7 +22,8 @@ public:
     std::vector<SceneObject*> MoveFrom;
     // Hidden in the scene until the entrance shows them.
     std::vector<SceneObject*> AllButtons;
-    // Easy, Normal, Hard. Each one's own image is its highlight.
+    // Easy, Normal, Hard, then Tiny (drawn above Easy). Each one's own image
+    // is its highlight.
     std::vector<SceneObject*> LevelButtons;
     // The interface sounds, shared with every other screen.
     static inline SharedBank& UiSounds = AssetCatalogue::UiSounds;

@@ -119,7 +119,8 @@ void GrownUpsCorner::ShowChoices() {
 
 void GrownUpsCorner::ShowSummary() {
     const auto filled = std::count(Config::StickerStatus.begin(), Config::StickerStatus.end(), true);
-    SetText(Summary, "Easy: level " + std::to_string(Config::EasylevelCount) +
+    SetText(Summary, "Tiny: level " + std::to_string(Config::TinylevelCount) +
+                         "    Easy: level " + std::to_string(Config::EasylevelCount) +
                          "    Normal: level " + std::to_string(Config::NormallevelCount) +
                          "    Hard: level " + std::to_string(Config::HardlevelCount) + "\nCoins: " +
                          std::to_string(Config::CoinsCount) + "    Stickers in the cupboard: " +

@@ -73,7 +73,7 @@ bool ProgressKeeper::StartAgain() {
     // child's progress as it stands.
     if (!loaded_ || !engine_.store().KeepCopyAside()) return false;
     Config::CoinsCount = 0;
-    Config::EasylevelCount = Config::NormallevelCount = Config::HardlevelCount = 1;
+    Config::EasylevelCount = Config::NormallevelCount = Config::HardlevelCount = Config::TinylevelCount = 1;
     Config::StickerStatus.fill(false);
     Config::StickerIndex = 0;
     Config::EggsIndex = -1;
