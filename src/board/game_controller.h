@@ -156,6 +156,11 @@ private:
         // Of the grown-ups' preview time: the youngest remember two pairs
         // quickly and lose patience with a long look.
         double preview_share;
+        // A few cards could fill a portrait phone's screen, larger than a
+        // landscape window of the same area could show them in a row. In a
+        // portrait window their height stops at this share of the window's
+        // size (the square root of its visible area); 0: no limit.
+        float largest_card_share;
     };
     static const BoardRules* RulesFor(std::string_view scene_name);
     const BoardRules* Rules() const;
