@@ -136,11 +136,11 @@ TEST_F(GrownUpsCornerTest, TheSummaryShowsTheLevelOfEveryBoard) {
     Config::HardlevelCount = 3;
     Corner().Open();  // as a right answer on the check opens it
     const std::string summary = Words("Corner_Summary");
-    const std::size_t tiny = summary.find("Tiny: level 5");
+    const std::size_t tiny = summary.find("Tiny 5");
     EXPECT_NE(tiny, std::string::npos) << summary;
-    EXPECT_LT(tiny, summary.find("Easy: level 7")) << summary;
-    EXPECT_NE(summary.find("Normal: level 2"), std::string::npos) << summary;
-    EXPECT_NE(summary.find("Hard: level 3"), std::string::npos) << summary;
+    EXPECT_LT(tiny, summary.find("Easy 7")) << summary;
+    EXPECT_NE(summary.find("Normal 2"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("Hard 3"), std::string::npos) << summary;
 }
 
 TEST_F(GrownUpsCornerTest, QuitInTheCornerEndsTheGameAndIsHiddenWhereTheGameCannotQuit) {
