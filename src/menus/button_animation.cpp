@@ -1,5 +1,6 @@
 #include "menus/button_animation.h"
 
+#include <iterator>
 #include <string>
 
 #include "platform/engine/engine.h"
@@ -50,7 +51,7 @@ void ButtonAnimation::ArrangeLevelBtns() {
         if (chosen[i])
             if (Image* highlight = Highlight(i)) highlight->shown = true;
 
-    // Easy and Hard leap onto the Normal button and slide out to their
+    // Tiny, Easy and Hard leap onto the Normal button and slide out to their
     // places; Normal itself stays put.
     if (LevelButtons.size() < 2 || !LevelButtons[1]) return;
     for (SceneObject* button : LevelButtons)

@@ -1,7 +1,7 @@
 #pragma once
 // The difficulty screen: lights the button of the chosen difficulty, and
-// plays the screen's entrance. The Easy and Hard buttons slide out from
-// under the Normal one; a moment later the other buttons fly in from their
+// plays the screen's entrance. The Tiny, Easy and Hard buttons slide out
+// from under the Normal one; a moment later the other buttons fly in from their
 // markers. It also opens and closes the screen's settings panel, whose
 // motion is the panel's own animation; the game shows only its backdrop
 // and keeps the open flag in the shared state.
