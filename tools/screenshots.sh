@@ -103,6 +103,8 @@ corner $p corner 18-corner.png
 
 # Each board: all faces shown before play, then mid-play with a lucky pair
 # or a score popup; Easy goes on to the win popup.
+play $p tiny --seed 1 --start GameScene_Tiny --difficulty Tiny --category 2 --autoplay perfect --run 7 \
+  --shot 20-tiny-preview.png@2 --shot 21-tiny-lucky.png@5.9
 play $p easy --seed 1 --start GameScene_Easy --difficulty Easy --category 2 --autoplay perfect --run 12 \
   --shot 08-easy-preview.png@2 --shot 09-easy-lucky.png@7.6 --shot 10-win.png@11.5
 play $p normal --seed 1 --start GameScene_Normal --difficulty Normal --category 5 --autoplay perfect --run 13 \
@@ -123,7 +125,7 @@ collector
 play $p book --seed 1 --data-dir "$work/collector" --run 11 --tap Btn_Play@2 --tap Btn_Go@5 \
   --tap Btn_Stickers@8 --shot 18-sticker-book.png@9.8 --tap Slot3@10 --shot 19-sticker-wiggle.png@10.1
 
-# The same game in a landscape window: the menus, a panel, the three
+# The same game in a landscape window: the menus, a panel, the four
 # boards, the cupboard and the sticker book.
 w=$landscape_size
 play $w wide-menus --seed 1 --run 9 --shot wide-01-startup.png@1.9 --tap Btn_Play@2 \
@@ -132,6 +134,8 @@ play $w wide-settings --seed 1 --run 6 --tap Btn_Play@2 --tap Btn_Settings@4 --s
 play $w wide-rate --seed 1 --store-url $store --run 8 --tap Btn_Play@2 --tap Btn_Rate@4 --tap Btn_Review@5.5 \
   --shot wide-07-grown-ups.png@7
 corner $w wide-corner wide-18-corner.png
+play $w wide-tiny --seed 1 --start GameScene_Tiny --difficulty Tiny --category 2 --autoplay perfect --run 7 \
+  --shot wide-20-tiny-lucky.png@5.9
 play $w wide-easy --seed 1 --start GameScene_Easy --difficulty Easy --category 2 --autoplay perfect --run 12 \
   --shot wide-09-easy-lucky.png@7.6 --shot wide-10-win.png@11.5
 play $w wide-normal --seed 1 --start GameScene_Normal --difficulty Normal --category 5 --autoplay perfect \

@@ -54,7 +54,8 @@ CardGrid FitCardGrid(const CardArea& area, const CardGridRequest& request) {
         if (2 * last_row < columns) continue;
         const float across = (width - (columns - 1) * request.gap_across) / (columns * request.card_width);
         const float down = (height - (rows - 1) * request.gap_down) / (rows * request.card_height);
-        const float scale = std::min(across, down);
+        float scale = std::min(across, down);
+        if (request.largest_scale > 0) scale = std::min(scale, request.largest_scale);
         if (scale <= 0) continue;
         const bool follows_window = request.landscape ? columns >= rows : rows >= columns;
         candidates.push_back({columns, rows, scale, last_row == columns, follows_window});

@@ -24,6 +24,8 @@ struct CardGridRequest {
     // Between grids that make the cards nearly as large, the one shaped like
     // the window: taller than wide in a portrait window, wider in a landscape one.
     bool landscape = false;
+    // No card grows beyond this scale (0: as large as the area allows).
+    float largest_scale = 0;
 };
 
 struct CardGrid {

@@ -31,9 +31,10 @@ const GameController::BoardRules* GameController::RulesFor(std::string_view scen
         std::string_view scene;
         BoardRules rules;
     } kBoards[] = {
-        {"GameScene_Easy", {3, &Config::EasylevelCount, true, 1.5f}},
-        {"GameScene_Normal", {6, &Config::NormallevelCount, true, 1.3f}},
-        {"GameScene_Hard", {8, &Config::HardlevelCount, false, 1.0f}},
+        {"GameScene_Tiny", {2, &Config::TinylevelCount, true, 2.0f, 0.5, 0.345f}},
+        {"GameScene_Easy", {3, &Config::EasylevelCount, true, 1.5f, 1.0, 0}},
+        {"GameScene_Normal", {6, &Config::NormallevelCount, true, 1.3f, 1.0, 0}},
+        {"GameScene_Hard", {8, &Config::HardlevelCount, false, 1.0f, 1.0, 0}},
     };
     for (const auto& board : kBoards)
         if (board.scene == scene_name) return &board.rules;

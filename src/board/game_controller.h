@@ -1,5 +1,5 @@
 #pragma once
-// The match board: one controller per board scene ("GameScene_Easy",
+// The match board: one controller per board scene ("GameScene_Tiny", "GameScene_Easy",
 // "GameScene_Normal", "GameScene_Hard"). It deals the chosen category's
 // pictures onto the cards in pairs, shuffles and flies them in, previews the
 // faces, turns and matches cards, scores pairs, and moves on to the next
@@ -153,6 +153,14 @@ private:
         std::int32_t* level_counter;
         bool advances_cover;
         float card_scale;
+        // Of the grown-ups' preview time: the youngest remember two pairs
+        // quickly and lose patience with a long look.
+        double preview_share;
+        // A few cards could fill a portrait phone's screen, larger than a
+        // landscape window of the same area could show them in a row. In a
+        // portrait window their height stops at this share of the window's
+        // size (the square root of its visible area); 0: no limit.
+        float largest_card_share;
     };
     static const BoardRules* RulesFor(std::string_view scene_name);
     const BoardRules* Rules() const;
@@ -173,6 +181,8 @@ private:
     // The preview.
     Sequence StartGame();
     Sequence CoverAllBtns();
+    // The grown-ups' choice (20 s at first), times this board's share.
+    double PreviewTime() const;
     void EndPreview();
 
     // The card grid (game_controller_layout.cpp).

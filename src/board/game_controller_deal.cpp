@@ -142,9 +142,14 @@ Sequence GameController::StartGame() {
     co_await EndOfFrame{};
 }
 
+double GameController::PreviewTime() const {
+    const BoardRules* rules = Rules();
+    return Config::PreviewSeconds * (rules ? rules->preview_share : 1.0);
+}
+
 Sequence GameController::CoverAllBtns() {
     for (const SceneObject* card : AllBtns) ShowCover(card, false);
-    co_await Wait{static_cast<double>(Config::PreviewSeconds)};  // a grown-up's choice, 20 s at first
+    co_await Wait{PreviewTime()};
     for (SceneObject* card : AllBtns) {
         ShowCover(card, true);
         SetCardEnabled(card, true);

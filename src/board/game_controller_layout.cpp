@@ -56,12 +56,17 @@ bool GameController::FitGrid() {
     CardArea area{-view.layout_width / 2 + side, view.layout_width / 2 - side,
                   -top + kBottomMargin * view.layout_height, BottomOf(TopBar, top) - kBelowTheBar};
     const Vec3 gap = view.landscape() ? CardGapLandscape : CardGap;
+    const BoardRules* rules = Rules();
+    const float largest_height = rules && !view.landscape()
+                                     ? rules->largest_card_share * std::sqrt(view.visible_width * view.visible_height)
+                                     : 0;
     const CardGrid grid = FitCardGrid(area, {.cards = static_cast<int>(AllBtns.size()),
                                              .card_width = first->image->DrawWidth(),
                                              .card_height = first->image->DrawHeight(),
                                              .gap_across = gap.x,
                                              .gap_down = gap.y,
-                                             .landscape = view.landscape()});
+                                             .landscape = view.landscape(),
+                                             .largest_scale = largest_height / first->image->DrawHeight()});
     if (grid.places.size() != AllBtns.size()) {
         engine().log().Error("board " + Quoted(engine().scenes().active_scene_name()) +
                              ": no room for a grid of cards under the top bar; the cards keep their places");

@@ -38,9 +38,11 @@ void DescribeConfig(StateWriter& writer) {
     writer.Int("EasylevelCount", Config::EasylevelCount);
     writer.Int("NormallevelCount", Config::NormallevelCount);
     writer.Int("HardlevelCount", Config::HardlevelCount);
+    writer.Int("TinylevelCount", Config::TinylevelCount);
     writer.Bool("Easy", Config::Easy);
     writer.Bool("Normal", Config::Normal);
     writer.Bool("Hard", Config::Hard);
+    writer.Bool("Tiny", Config::Tiny);
     writer.Int("CoinsCount", Config::CoinsCount);
     writer.Int("CardSpriteCount", Config::CardSpriteCount);
     writer.Bool("NextClicked", Config::NextClicked);
@@ -66,12 +68,14 @@ void DescribeConfig(StateWriter& writer) {
 void ApplyMenuChoices(const LaunchOptions& options) {
     if (options.difficulty) {
         const Difficulty d = *options.difficulty;
-        Config::GameModeName = d == Difficulty::Easy     ? "GameScene_Easy"
+        Config::GameModeName = d == Difficulty::Tiny     ? "GameScene_Tiny"
+                               : d == Difficulty::Easy   ? "GameScene_Easy"
                                : d == Difficulty::Normal ? "GameScene_Normal"
                                                          : "GameScene_Hard";
         Config::Easy = d == Difficulty::Easy;
         Config::Normal = d == Difficulty::Normal;
         Config::Hard = d == Difficulty::Hard;
+        Config::Tiny = d == Difficulty::Tiny;
     }
     if (options.category) Config::SpriteListName = std::to_string(*options.category);
 }

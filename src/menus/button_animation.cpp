@@ -1,5 +1,6 @@
 #include "menus/button_animation.h"
 
+#include <iterator>
 #include <string>
 
 #include "platform/engine/engine.h"
@@ -45,12 +46,12 @@ Image* ButtonAnimation::Highlight(std::size_t index) {
 
 void ButtonAnimation::ArrangeLevelBtns() {
     // Only lights: every highlight starts hidden in the scene.
-    const bool chosen[] = {Config::Easy, Config::Normal, Config::Hard};
-    for (std::size_t i = 0; i < 3; ++i)
+    const bool chosen[] = {Config::Easy, Config::Normal, Config::Hard, Config::Tiny};
+    for (std::size_t i = 0; i < std::size(chosen) && i < LevelButtons.size(); ++i)
         if (chosen[i])
             if (Image* highlight = Highlight(i)) highlight->shown = true;
 
-    // Easy and Hard leap onto the Normal button and slide out to their
+    // Tiny, Easy and Hard leap onto the Normal button and slide out to their
     // places; Normal itself stays put.
     if (LevelButtons.size() < 2 || !LevelButtons[1]) return;
     for (SceneObject* button : LevelButtons)
@@ -60,8 +61,8 @@ void ButtonAnimation::ArrangeLevelBtns() {
 }
 
 void ButtonAnimation::SetColor() {
-    const bool chosen[] = {Config::Easy, Config::Normal, Config::Hard};
-    for (std::size_t i = 0; i < 3; ++i)
+    const bool chosen[] = {Config::Easy, Config::Normal, Config::Hard, Config::Tiny};
+    for (std::size_t i = 0; i < std::size(chosen) && i < LevelButtons.size(); ++i)
         if (Image* highlight = Highlight(i)) highlight->shown = chosen[i];
 }
 

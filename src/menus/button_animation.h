@@ -1,7 +1,7 @@
 #pragma once
 // The difficulty screen: lights the button of the chosen difficulty, and
-// plays the screen's entrance. The Easy and Hard buttons slide out from
-// under the Normal one; a moment later the other buttons fly in from their
+// plays the screen's entrance. The Tiny, Easy and Hard buttons slide out
+// from under the Normal one; a moment later the other buttons fly in from their
 // markers. It also opens and closes the screen's settings panel, whose
 // motion is the panel's own animation; the game shows only its backdrop
 // and keeps the open flag in the shared state.
@@ -22,7 +22,8 @@ public:
     std::vector<SceneObject*> MoveFrom;
     // Hidden in the scene until the entrance shows them.
     std::vector<SceneObject*> AllButtons;
-    // Easy, Normal, Hard. Each one's own image is its highlight.
+    // Easy, Normal, Hard, then Tiny (drawn above Easy). Each one's own image
+    // is its highlight.
     std::vector<SceneObject*> LevelButtons;
     // The interface sounds, shared with every other screen.
     static inline SharedBank& UiSounds = AssetCatalogue::UiSounds;

@@ -119,9 +119,11 @@ void GrownUpsCorner::ShowChoices() {
 
 void GrownUpsCorner::ShowSummary() {
     const auto filled = std::count(Config::StickerStatus.begin(), Config::StickerStatus.end(), true);
-    SetText(Summary, "Easy: level " + std::to_string(Config::EasylevelCount) +
-                         "    Normal: level " + std::to_string(Config::NormallevelCount) +
-                         "    Hard: level " + std::to_string(Config::HardlevelCount) + "\nCoins: " +
+    // Four boards' levels on one line of a phone's panel.
+    SetText(Summary, "Levels:   Tiny " + std::to_string(Config::TinylevelCount) + "   Easy " +
+                         std::to_string(Config::EasylevelCount) + "   Normal " +
+                         std::to_string(Config::NormallevelCount) + "   Hard " +
+                         std::to_string(Config::HardlevelCount) + "\nCoins: " +
                          std::to_string(Config::CoinsCount) + "    Stickers in the cupboard: " +
                          std::to_string(filled));
 }

@@ -114,19 +114,24 @@ void MenuController::LoadStickerBook() {
     Initiate::Fade(engine(), kStickerBook, kBlack, kQuickDamp);
 }
 
+void MenuController::GameSceneTiny(SceneObject* Btn) {
+    ChooseDifficulty(Btn, "GameScene_Tiny", false, false, false, true);
+}
+
 void MenuController::GameSceneEasy(SceneObject* Btn) {
-    ChooseDifficulty(Btn, "GameScene_Easy", true, false, false);
+    ChooseDifficulty(Btn, "GameScene_Easy", true, false, false, false);
 }
 
 void MenuController::GameSceneNormal(SceneObject* Btn) {
-    ChooseDifficulty(Btn, "GameScene_Normal", false, true, false);
+    ChooseDifficulty(Btn, "GameScene_Normal", false, true, false, false);
 }
 
 void MenuController::GameSceneHard(SceneObject* Btn) {
-    ChooseDifficulty(Btn, "GameScene_Hard", false, false, true);
+    ChooseDifficulty(Btn, "GameScene_Hard", false, false, true, false);
 }
 
-void MenuController::ChooseDifficulty(SceneObject* Btn, const char* scene, bool easy, bool normal, bool hard) {
+void MenuController::ChooseDifficulty(SceneObject* Btn, const char* scene, bool easy, bool normal, bool hard,
+                                      bool tiny) {
     PlayGameSceneAudio();
     Config::GameModeName = scene;
     if (Btn && Btn->image) {
@@ -137,6 +142,7 @@ void MenuController::ChooseDifficulty(SceneObject* Btn, const char* scene, bool 
     Config::Easy = easy;
     Config::Normal = normal;
     Config::Hard = hard;
+    Config::Tiny = tiny;
     if (ButtonAnimation* screen = object().FindController<ButtonAnimation>()) {
         screen->SetColor();
     } else {

@@ -35,6 +35,7 @@ public:
     // The sticker book, to look at the stickers won so far.
     void LoadStickerBook();
     // `Btn` is the pressed difficulty button; its own image is its highlight.
+    void GameSceneTiny(SceneObject* Btn);
     void GameSceneEasy(SceneObject* Btn);
     void GameSceneNormal(SceneObject* Btn);
     void GameSceneHard(SceneObject* Btn);
@@ -58,7 +59,7 @@ public:
     const std::string& store_page() const { return store_page_; }
 
 private:
-    void ChooseDifficulty(SceneObject* Btn, const char* scene, bool easy, bool normal, bool hard);
+    void ChooseDifficulty(SceneObject* Btn, const char* scene, bool easy, bool normal, bool hard, bool tiny);
     void PlayGameSceneAudio();
     void HideQuitWhereUnavailable();
     void HideRateUsWithoutAPage();

@@ -13,6 +13,7 @@ void RegisterNavigation(ControllerRegistry& registry) {
         t.Command("LoadCatagoryScene", &MenuController::LoadCatagoryScene);
         t.Command("LoadOMenu", &MenuController::LoadOMenu);
         t.Command("LoadStickerBook", &MenuController::LoadStickerBook);
+        t.Command("GameSceneTiny", &MenuController::GameSceneTiny);
         t.Command("GameSceneEasy", &MenuController::GameSceneEasy);
         t.Command("GameSceneNormal", &MenuController::GameSceneNormal);
         t.Command("GameSceneHard", &MenuController::GameSceneHard);

@@ -5,9 +5,9 @@ namespace meadow {
 void Config::ResetToProcessStart() {
     GameModeName = "GameScene_Easy";
     SpriteListName.clear();
-    EasylevelCount = NormallevelCount = HardlevelCount = 1;
+    EasylevelCount = NormallevelCount = HardlevelCount = TinylevelCount = 1;
     Easy = true;
-    Normal = Hard = false;
+    Normal = Hard = Tiny = false;
     CoinsCount = 0;
     CardSpriteCount = 0;
     NextClicked = false;

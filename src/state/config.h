@@ -18,10 +18,12 @@ struct Config {
     static inline std::int32_t EasylevelCount = 1;
     static inline std::int32_t NormallevelCount = 1;
     static inline std::int32_t HardlevelCount = 1;
+    static inline std::int32_t TinylevelCount = 1;
     // Exactly one is true, matching GameModeName.
     static inline bool Easy = true;
     static inline bool Normal = false;
     static inline bool Hard = false;
+    static inline bool Tiny = false;
     static inline std::int32_t CoinsCount = 0;
     // Which cover of the category's set the next board puts on its cards.
     static inline std::int32_t CardSpriteCount = 0;
@@ -52,7 +54,8 @@ struct Config {
     // How long two different cards stay up: kWrongPairAsWritten,
     // kWrongPairLonger or kWrongPairUntilNextTap.
     static inline std::int32_t WrongPairWait = 0;
-    // How long the faces show before play.
+    // How long the faces show before play (the Tiny board shows them for
+    // half of it).
     static inline std::int32_t PreviewSeconds = 20;
     // 1: every turned card says its name; 0: only a found pair does.
     static inline std::int32_t SayEveryCard = 0;

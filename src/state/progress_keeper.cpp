@@ -73,7 +73,7 @@ bool ProgressKeeper::StartAgain() {
     // child's progress as it stands.
     if (!loaded_ || !engine_.store().KeepCopyAside()) return false;
     Config::CoinsCount = 0;
-    Config::EasylevelCount = Config::NormallevelCount = Config::HardlevelCount = 1;
+    Config::EasylevelCount = Config::NormallevelCount = Config::HardlevelCount = Config::TinylevelCount = 1;
     Config::StickerStatus.fill(false);
     Config::StickerIndex = 0;
     Config::EggsIndex = -1;
@@ -123,10 +123,12 @@ void ProgressKeeper::Saved(const std::vector<std::int32_t>& values) {
     failing_ = false;
     last_saved_ = values;
     const SettingsStore& store = engine_.store();
+    // Levels in the order of their keys: Easy/Normal/Hard/Tiny.
     engine_.log().Debug("progress saved: " + std::to_string(store.GetInt(kCoinsKey, 0)) + " coins, levels " +
                         std::to_string(store.GetInt(kEasyLevelKey, 0)) + "/" +
                         std::to_string(store.GetInt(kNormalLevelKey, 0)) + "/" +
-                        std::to_string(store.GetInt(kHardLevelKey, 0)));
+                        std::to_string(store.GetInt(kHardLevelKey, 0)) + "/" +
+                        std::to_string(store.GetInt(kTinyLevelKey, 0)));
 }
 
 }  // namespace meadow

@@ -28,6 +28,7 @@ const std::array kStoredValues{
     StoredValue{kSayEveryCardKey, &Config::SayEveryCard, 0, {0, 1}},
     StoredValue{kLowerCaseLettersKey, &Config::LowerCaseLetters, 0, {0, 1}},
     StoredValue{kPlayMinutesKey, &Config::PlayMinutes, 0, kStoredPlayMinutesRange},
+    StoredValue{kTinyLevelKey, &Config::TinylevelCount, 1, kStoredLevelRange},
 };
 
 template <class... Ways>

@@ -23,6 +23,8 @@ inline constexpr const char* kCoinsKey = "RemainCoins";
 inline constexpr const char* kEasyLevelKey = "EasyLevelNum";
 inline constexpr const char* kNormalLevelKey = "NormalLevelNum";
 inline constexpr const char* kHardLevelKey = "HardLevelNum";
+// The first board for toddlers, added after the others: older files lack it.
+inline constexpr const char* kTinyLevelKey = "TinyLevelNum";
 inline constexpr const char* kStickerIndexKey = "StickerIndex";
 inline constexpr const char* kEggsIndexKey = "EggsIndex";
 // The filled places of the cupboard's set, one bit each: place 1 is 1,

@@ -30,6 +30,7 @@
 namespace meadow::testing {
 
 inline int PairsOnBoard(std::string_view scene) {
+    if (scene == "GameScene_Tiny") return 2;
     if (scene == "GameScene_Normal") return 6;
     if (scene == "GameScene_Hard") return 8;
     return 3;
@@ -58,7 +59,8 @@ public:  // the tables of cases drive the board through these too
         FillCatalogue();
         MakeTemplates();
         RegisterBoardControllers(registry);
-        for (const char* scene : {"GameScene_Easy", "GameScene_Normal", "GameScene_Hard", "SomeOtherBoard"})
+        for (const char* scene :
+             {"GameScene_Tiny", "GameScene_Easy", "GameScene_Normal", "GameScene_Hard", "SomeOtherBoard"})
             scenes.Add(scene, [this, scene](SceneBuilder& b) { BuildBoard(b, PairsOnBoard(scene)); });
         scenes.Add("BonusScene", [](SceneBuilder&) {});
     }

@@ -20,17 +20,19 @@ class BoardStartTest : public BoardTest {};
 
 struct StartCase {
     const char* scene;
-    int easy_level, normal_level, hard_level, coins;
+    int easy_level, normal_level, hard_level, tiny_level, coins;
     const char* level_label;
 };
 
 TEST_F(BoardStartTest, LabelsTheLevelOfItsDifficultyAndTheCoins) {
     const StartCase cases[] = {
-        {"GameScene_Easy", 1, 1, 1, 0, "Level 1"},  // a first run
-        {"GameScene_Easy", 4, 7, 9, 37, "Level 4"},
-        {"GameScene_Normal", 4, 7, 9, 37, "Level 7"},
-        {"GameScene_Hard", 4, 7, 9, 120, "Level 9"},
-        {"SomeOtherBoard", 4, 7, 9, 37, ""},  // not a board of ours: the label stays as laid out
+        {"GameScene_Easy", 1, 1, 1, 1, 0, "Level 1"},  // a first run
+        {"GameScene_Tiny", 1, 1, 1, 1, 0, "Level 1"},
+        {"GameScene_Easy", 4, 7, 9, 3, 37, "Level 4"},
+        {"GameScene_Normal", 4, 7, 9, 3, 37, "Level 7"},
+        {"GameScene_Hard", 4, 7, 9, 3, 120, "Level 9"},
+        {"GameScene_Tiny", 4, 7, 9, 3, 37, "Level 3"},
+        {"SomeOtherBoard", 4, 7, 9, 3, 37, ""},  // not a board of ours: the label stays as laid out
     };
     for (const StartCase& c : cases) {
         SCOPED_TRACE(c.scene);
@@ -38,6 +40,7 @@ TEST_F(BoardStartTest, LabelsTheLevelOfItsDifficultyAndTheCoins) {
         Config::EasylevelCount = c.easy_level;
         Config::NormallevelCount = c.normal_level;
         Config::HardlevelCount = c.hard_level;
+        Config::TinylevelCount = c.tiny_level;
         Config::CoinsCount = c.coins;
         Config::NextClicked = true;
         Open({.scene = c.scene});
@@ -62,7 +65,7 @@ TEST_F(BoardStartTest, StartsTheMusicThenPlaysUi26AndReadsTheCameraShape) {
 
 TEST_F(BoardStartTest, DealsOnePictureToBothCardsOfAPairAndNoPictureTwice) {
     const std::set<std::string> animals(kAnimals.begin(), kAnimals.end());
-    for (const char* scene : {"GameScene_Easy", "GameScene_Normal", "GameScene_Hard"}) {
+    for (const char* scene : {"GameScene_Tiny", "GameScene_Easy", "GameScene_Normal", "GameScene_Hard"}) {
         for (std::uint64_t seed = 1; seed <= 5; ++seed) {
             SCOPED_TRACE(std::string(scene) + " seed " + std::to_string(seed));
             Relaunch();

@@ -37,7 +37,7 @@ protected:
 };
 
 TEST_F(FoundPairTest, BothCardsWearATickAsTheSecondFaceShowsUntilTheBoardIsWon) {
-    for (const char* scene : {"GameScene_Easy", "GameScene_Normal", "GameScene_Hard"}) {
+    for (const char* scene : {"GameScene_Tiny", "GameScene_Easy", "GameScene_Normal", "GameScene_Hard"}) {
         SCOPED_TRACE(scene);
         Relaunch();
         Open({.scene = scene});
@@ -86,7 +86,7 @@ TEST_F(FoundPairTest, BothCardsWearATickAsTheSecondFaceShowsUntilTheBoardIsWon) 
 }
 
 TEST_F(FoundPairTest, TheLuckyBadgeWaitsForTheSecondCardToTurnAndCoversNoCardInPlay) {
-    for (const char* scene : {"GameScene_Easy", "GameScene_Normal", "GameScene_Hard"})
+    for (const char* scene : {"GameScene_Tiny", "GameScene_Easy", "GameScene_Normal", "GameScene_Hard"})
         for (const int pair : {0, 1}) {
             SCOPED_TRACE(std::string(scene) + ", pair " + std::to_string(pair));
             Relaunch();

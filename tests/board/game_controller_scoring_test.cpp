@@ -70,8 +70,9 @@ struct RangeCase {
 };
 
 TEST_F(ScoringTest, ABoardEarnsFiveCoinsAPairAndTenForALuckyOneButNeverForTheLast) {
-    for (const RangeCase& c : {RangeCase{"GameScene_Easy", 15, 25}, {"GameScene_Normal", 30, 55},
-                               {"GameScene_Hard", 40, 75}}) {
+    // Two pairs: the first can be lucky, the second is all that is left.
+    for (const RangeCase& c : {RangeCase{"GameScene_Tiny", 10, 15}, {"GameScene_Easy", 15, 25},
+                               {"GameScene_Normal", 30, 55}, {"GameScene_Hard", 40, 75}}) {
         SCOPED_TRACE(c.scene);
         EXPECT_EQ(EarnedOnOneBoard(c.scene, [&] { FindEveryPair(); }), c.most);
         EXPECT_EQ(EarnedOnOneBoard(c.scene, [&] {
@@ -155,6 +156,34 @@ TEST_F(ScoringTest, TheNextBoardOfTheSameDifficultyLoadsFourSecondsAfterTheLastP
     // The applause stopped the music; the new board starts it again.
     EXPECT_TRUE(Driver().Find("BgMusic")->audio()->IsPlaying());
     EXPECT_EQ(Heard("BgMusic"), (std::vector<std::string>{"meadow_theme", "meadow_theme"}));
+}
+
+struct OwnCounterCase {
+    const char* scene;
+    std::int32_t* counter;
+};
+
+TEST_F(ScoringTest, AWonBoardMovesOnItsOwnDifficultysLevelAndNoOther) {
+    std::int32_t* const counters[] = {&Config::TinylevelCount, &Config::EasylevelCount, &Config::NormallevelCount,
+                                      &Config::HardlevelCount};
+    for (const OwnCounterCase& c :
+         {OwnCounterCase{"GameScene_Tiny", &Config::TinylevelCount}, {"GameScene_Easy", &Config::EasylevelCount},
+          {"GameScene_Normal", &Config::NormallevelCount}, {"GameScene_Hard", &Config::HardlevelCount}}) {
+        SCOPED_TRACE(c.scene);
+        Relaunch();
+        for (std::int32_t* counter : counters) *counter = 4;
+        Open({.scene = c.scene});
+        BeginPlay();
+        const double won = FindEveryPair();
+        StepUntilJustBefore(won + 1);
+        Driver().Step();
+        EXPECT_EQ(Text("WinLevelText"), "LEVEL 4");
+        for (std::int32_t* counter : counters) EXPECT_EQ(*counter, counter == c.counter ? 5 : 4);
+        StepUntilJustBefore(won + 4);
+        Driver().StepFrames(2);
+        EXPECT_EQ(Driver().engine().scenes().active_scene_name(), c.scene);
+        EXPECT_EQ(Text("LevelNum"), "Level 5");
+    }
 }
 
 struct MoveOnCase {

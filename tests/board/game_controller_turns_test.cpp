@@ -51,7 +51,8 @@ struct ScaleCase {
 };
 
 TEST_F(CardTurnTest, ATurnSqueezesTheCardShowsItsFaceAndStretchesItToTheBoardsScale) {
-    for (const ScaleCase& c : {ScaleCase{"GameScene_Easy", 1.5f}, {"GameScene_Normal", 1.3f}, {"GameScene_Hard", 1.f}}) {
+    for (const ScaleCase& c : {ScaleCase{"GameScene_Tiny", 2.f}, {"GameScene_Easy", 1.5f}, {"GameScene_Normal", 1.3f},
+                               {"GameScene_Hard", 1.f}}) {
         SCOPED_TRACE(c.scene);
         Relaunch();
         Open({.scene = c.scene});

@@ -51,8 +51,8 @@ struct CountCase {
 
 TEST_F(WinCardTest, ThisBoardsCoinsCountUpInCoinsBesideTheTotal) {
     // Every pair found at once: all lucky but the last.
-    for (const CountCase& c : {CountCase{"GameScene_Easy", 0, 25}, {"GameScene_Normal", 40, 55},
-                               {"GameScene_Hard", 12, 75}}) {
+    for (const CountCase& c : {CountCase{"GameScene_Tiny", 5, 15}, {"GameScene_Easy", 0, 25},
+                               {"GameScene_Normal", 40, 55}, {"GameScene_Hard", 12, 75}}) {
         SCOPED_TRACE(c.scene);
         const double opened = WinWith(c.bank, c.scene);
         EXPECT_EQ(Text("WinCoinsText"), "Coins: " + std::to_string(c.bank + c.earned));

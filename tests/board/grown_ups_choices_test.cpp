@@ -80,6 +80,33 @@ TEST_F(GrownUpsChoicesOnTheBoardTest, TheFacesShowForTheSecondsTheGrownUpChose) 
     EXPECT_TRUE(CoverShown("Card0"));
 }
 
+struct PreviewCase {
+    const char* scene;
+    std::int32_t chosen_seconds;
+    double shown_seconds;
+};
+
+// The first board for toddlers looks for half of what the grown-up chose;
+// every other board for all of it.
+TEST_F(GrownUpsChoicesOnTheBoardTest, TheTinyBoardShowsTheFacesForHalfTheChosenTime) {
+    for (const PreviewCase& c : {PreviewCase{"GameScene_Tiny", 20, 10}, {"GameScene_Tiny", 45, 22.5},
+                                 {"GameScene_Tiny", 10, 5}, {"GameScene_Easy", 20, 20}, {"GameScene_Hard", 10, 10}}) {
+        SCOPED_TRACE(std::string(c.scene) + ", " + std::to_string(c.chosen_seconds) + " s chosen");
+        Relaunch();
+        Config::PreviewSeconds = c.chosen_seconds;
+        Open({.scene = c.scene});
+        Driver().RunFor(1.0);
+        const double began = Driver().now();
+        Command("GO");
+        StepUntilJustBefore(began + c.shown_seconds);
+        EXPECT_FALSE(CoverShown("Card0"));
+        EXPECT_FALSE(Enabled("Card0"));
+        Driver().Step();
+        EXPECT_TRUE(CoverShown("Card0"));
+        EXPECT_TRUE(Enabled("Card0"));
+    }
+}
+
 // Every turned card says its name when asked; by default only a pair does.
 TEST_F(GrownUpsChoicesOnTheBoardTest, EveryTurnedCardSaysItsNameWhenTheGrownUpAsks) {
     for (const std::int32_t every : {0, 1}) {

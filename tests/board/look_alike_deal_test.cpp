@@ -16,7 +16,7 @@ namespace {
 using testing::BoardTest;
 using testing::PairsOnBoard;
 
-const char* const kBoards[] = {"GameScene_Easy", "GameScene_Normal", "GameScene_Hard"};
+const char* const kBoards[] = {"GameScene_Tiny", "GameScene_Easy", "GameScene_Normal", "GameScene_Hard"};
 
 class LookAlikeDealTest : public BoardTest {
 protected:

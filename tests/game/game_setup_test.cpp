@@ -45,10 +45,21 @@ TEST_F(GameSetupTest, TheMenuChoicesOfTheCommandLineAreWrittenAsTheMenuButtonsWr
     EXPECT_TRUE(Config::Normal);
     EXPECT_FALSE(Config::Hard);
     EXPECT_EQ(Config::SpriteListName, "2");  // left as it was
+
+    ApplyMenuChoices(ParseLaunchOptions(Words("--difficulty Tiny")).options);
+    EXPECT_EQ(Config::GameModeName, "GameScene_Tiny");
+    EXPECT_TRUE(Config::Tiny);
+    EXPECT_FALSE(Config::Easy);
+    EXPECT_FALSE(Config::Normal);
+
+    ApplyMenuChoices(ParseLaunchOptions(Words("--difficulty Easy")).options);
+    EXPECT_EQ(Config::GameModeName, "GameScene_Easy");
+    EXPECT_TRUE(Config::Easy);
+    EXPECT_FALSE(Config::Tiny);
 }
 
 TEST_F(GameSetupTest, ABadChoiceIsRefusedNamingItsOption) {
-    for (const char* line : {"--category 6", "--category -1", "--category two", "--difficulty hard",
+    for (const char* line : {"--category 6", "--category -1", "--category two", "--difficulty hard", "--difficulty tiny",
                              "--difficulty", "--autoplay clever", "--start --headless"}) {
         const LaunchParse parse = ParseLaunchOptions(Words(line));
         const std::string option = Words(line).front();
@@ -64,6 +75,7 @@ TEST_F(GameSetupTest, TheStateDumpShowsTheSharedStateAsItStands) {
     Config::CoinsCount = 35;
     Config::SpriteListName = "4";
     Config::Hard = true;
+    Config::TinylevelCount = 4;
     Config::StickerStatus[3] = true;
     JsonStateWriter writer;
     DescribeConfig(writer);
@@ -71,6 +83,8 @@ TEST_F(GameSetupTest, TheStateDumpShowsTheSharedStateAsItStands) {
     EXPECT_EQ(dump["CoinsCount"], 35);
     EXPECT_EQ(dump["SpriteListName"], "4");
     EXPECT_EQ(dump["Hard"], true);
+    EXPECT_EQ(dump["Tiny"], false);
+    EXPECT_EQ(dump["TinylevelCount"], 4);
     EXPECT_EQ(dump["EggsIndex"], -1);
     ASSERT_EQ(dump["StickerStatus"].size(), Config::StickerStatus.size());
     EXPECT_EQ(dump["StickerStatus"][3], true);

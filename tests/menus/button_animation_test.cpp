@@ -51,12 +51,12 @@ protected:
     }
 
     SceneObject& Level(int index) {
-        static constexpr std::array<const char*, 3> kNames{"Btn_Easy", "Btn_Normal", "Btn_Hard"};
+        static constexpr std::array<const char*, 4> kNames{"Btn_Easy", "Btn_Normal", "Btn_Hard", "Btn_Tiny"};
         return *driver_->Find(kNames[index]);
     }
-    // Which of Easy, Normal, Hard are lit.
-    std::array<bool, 3> Lit() {
-        return {Level(0).image->shown, Level(1).image->shown, Level(2).image->shown};
+    // Which of Easy, Normal, Hard and Tiny are lit.
+    std::array<bool, 4> Lit() {
+        return {Level(0).image->shown, Level(1).image->shown, Level(2).image->shown, Level(3).image->shown};
     }
     ButtonAnimation& Screen() { return *driver_->Find("Menu")->FindController<ButtonAnimation>(); }
 
@@ -69,10 +69,14 @@ protected:
 
 TEST_F(DifficultyScreenTest, ANewRunLightsEasyAndAReturnLightsTheLastChoice) {
     LoadScreen();
-    EXPECT_EQ(Lit(), (std::array<bool, 3>{true, false, false}));
+    EXPECT_EQ(Lit(), (std::array<bool, 4>{true, false, false, false}));
     ASSERT_TRUE(driver_->Tap("Pill_Hard"));  // the finger lands on the pill over the highlight
     LoadScreen();
-    EXPECT_EQ(Lit(), (std::array<bool, 3>{false, false, true}));
+    EXPECT_EQ(Lit(), (std::array<bool, 4>{false, false, true, false}));
+    driver_->RunFor(0.6);  // Tiny has slid out from under Normal
+    ASSERT_TRUE(driver_->Tap("Pill_Tiny"));
+    LoadScreen();
+    EXPECT_EQ(Lit(), (std::array<bool, 4>{false, false, false, true}));
 }
 
 TEST_F(DifficultyScreenTest, EveryPressLeavesExactlyThePressedButtonLit) {
@@ -81,43 +85,44 @@ TEST_F(DifficultyScreenTest, EveryPressLeavesExactlyThePressedButtonLit) {
         int level;
         const char* scene;
     };
-    const Press presses[] = {{"Pill_Normal", 1, "GameScene_Normal"},
-                             {"Pill_Easy", 0, "GameScene_Easy"},
-                             {"Pill_Hard", 2, "GameScene_Hard"},
-                             {"Pill_Hard", 2, "GameScene_Hard"},
-                             {"Pill_Easy", 0, "GameScene_Easy"}};
+    const Press presses[] = {{"Pill_Normal", 1, "GameScene_Normal"}, {"Pill_Easy", 0, "GameScene_Easy"},
+                             {"Pill_Tiny", 3, "GameScene_Tiny"},     {"Pill_Hard", 2, "GameScene_Hard"},
+                             {"Pill_Hard", 2, "GameScene_Hard"},     {"Pill_Tiny", 3, "GameScene_Tiny"},
+                             {"Pill_Tiny", 3, "GameScene_Tiny"},     {"Pill_Easy", 0, "GameScene_Easy"}};
     LoadScreen();
     driver_->RunFor(1.2);  // past the entrance
     for (const Press& press : presses) {
         SCOPED_TRACE(press.pill);
         ASSERT_TRUE(driver_->Tap(press.pill));
-        std::array<bool, 3> expected{};
+        std::array<bool, 4> expected{};
         expected[press.level] = true;
         EXPECT_EQ(Lit(), expected);
-        EXPECT_EQ((std::array<bool, 3>{Config::Easy, Config::Normal, Config::Hard}), expected);
+        EXPECT_EQ((std::array<bool, 4>{Config::Easy, Config::Normal, Config::Hard, Config::Tiny}), expected);
         EXPECT_EQ(Config::GameModeName, press.scene);
         EXPECT_EQ(driver_->mixer().ClipsHeard("AudioSource").back(), "Ui_11");
     }
     EXPECT_EQ(driver_->engine().scenes().active_scene_name(), "CategoryScene");  // choosing moves nowhere
 }
 
-TEST_F(DifficultyScreenTest, EasyAndHardSpreadOutFromTheNormalButtonWhichStaysPut) {
+TEST_F(DifficultyScreenTest, TinyEasyAndHardSpreadOutFromTheNormalButtonWhichStaysPut) {
     Engine& engine = driver_->engine();
     // A frame of no length shows where every tween starts.
     engine.scenes().RequestLoad("CategoryScene");
     engine.Step(0);
     const Vec3 normal = Level(1).world_position();
-    EXPECT_EQ(normal, (Vec3{0, -0.3f, 0}));
+    EXPECT_EQ(normal, (Vec3{0, -0.9f, 0}));
     EXPECT_EQ(Level(0).world_position(), normal);
     EXPECT_EQ(Level(2).world_position(), normal);
+    EXPECT_EQ(Level(3).world_position(), normal);
 
     const double started = driver_->now();
     while (!engine.clock().Reached(started + 0.5)) {  // the spread's half second
         driver_->Step();
         EXPECT_EQ(Level(1).world_position(), normal);
     }
-    EXPECT_EQ(Level(0).world_position(), (Vec3{0, 1.5f, 0}));
-    EXPECT_EQ(Level(2).world_position(), (Vec3{0, -2.1f, 0}));
+    EXPECT_EQ(Level(0).world_position(), (Vec3{0, 0.55f, 0}));
+    EXPECT_EQ(Level(2).world_position(), (Vec3{0, -2.35f, 0}));
+    EXPECT_EQ(Level(3).world_position(), (Vec3{0, 2.0f, 0}));
 }
 
 TEST_F(DifficultyScreenTest, TheOtherButtonsAppearTogetherAtTheirMarkersAfterATenthOfASecond) {

@@ -97,6 +97,7 @@ TEST_F(GrownUpsCornerTest, ResetAsksTwiceKeepsACopyAsideAndStartsAgain) {
     Config::CoinsCount = 85;
     Config::EasylevelCount = 7;
     Config::HardlevelCount = 3;
+    Config::TinylevelCount = 5;
     Config::StickerStatus[4] = true;
     Config::StickerIndex = 1;
     ASSERT_TRUE(driver_->Tap("Corner_PlayTime"));  // a choice, saved with the progress
@@ -118,12 +119,28 @@ TEST_F(GrownUpsCornerTest, ResetAsksTwiceKeepsACopyAsideAndStartsAgain) {
     EXPECT_EQ(Config::CoinsCount, 0);
     EXPECT_EQ(Config::EasylevelCount, 1);
     EXPECT_EQ(Config::HardlevelCount, 1);
+    EXPECT_EQ(Config::TinylevelCount, 1);
     EXPECT_EQ(Config::StickerIndex, 0);
     EXPECT_FALSE(Config::StickerStatus[4]);
     EXPECT_EQ(Config::PlayMinutes, 15);
     EXPECT_EQ(store.GetInt(kCoinsKey, -1), 0);
     EXPECT_EQ(store.GetInt(kEasyLevelKey, -1), 1);
     EXPECT_NE(Words("Corner_Summary").find("Coins: 0"), std::string::npos) << Words("Corner_Summary");
+}
+
+// The grown-up sees every board's level, the Tiny one first as on "How hard?".
+TEST_F(GrownUpsCornerTest, TheSummaryShowsTheLevelOfEveryBoard) {
+    Config::TinylevelCount = 5;
+    Config::EasylevelCount = 7;
+    Config::NormallevelCount = 2;
+    Config::HardlevelCount = 3;
+    Corner().Open();  // as a right answer on the check opens it
+    const std::string summary = Words("Corner_Summary");
+    const std::size_t tiny = summary.find("Tiny 5");
+    EXPECT_NE(tiny, std::string::npos) << summary;
+    EXPECT_LT(tiny, summary.find("Easy 7")) << summary;
+    EXPECT_NE(summary.find("Normal 2"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("Hard 3"), std::string::npos) << summary;
 }
 
 TEST_F(GrownUpsCornerTest, QuitInTheCornerEndsTheGameAndIsHiddenWhereTheGameCannotQuit) {

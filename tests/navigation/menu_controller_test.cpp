@@ -34,7 +34,7 @@ protected:
         source_.Add("Boot", [](SceneBuilder& b) { b.AddAudioSource(b.AddObject("AudioSource")); });
         // The boards and the bonus scene as bare scenes that carry a
         // MenuController, like the real ones.
-        for (const char* scene : {"GameScene_Easy", "GameScene_Normal", "GameScene_Hard", "BonusScene"})
+        for (const char* scene : {"GameScene_Tiny", "GameScene_Easy", "GameScene_Normal", "GameScene_Hard", "BonusScene"})
             source_.Add(scene, [](SceneBuilder& b) {
                 b.AddController<MenuController>(b.AddObject("Menu"), "MenuController");
             });
@@ -163,7 +163,8 @@ TEST_F(NavigationTest, ACategoryButtonOpensTheChosenDifficultysBoardWithItsPictu
         const char* pill;  // null: no difficulty chosen in this run
         const char* board;
     };
-    for (const Case& c : {Case{nullptr, "GameScene_Easy"}, Case{"Pill_Hard", "GameScene_Hard"}}) {
+    for (const Case& c :
+         {Case{nullptr, "GameScene_Easy"}, Case{"Pill_Hard", "GameScene_Hard"}, Case{"Pill_Tiny", "GameScene_Tiny"}}) {
         SCOPED_TRACE(c.board);
         Open("CategoryScene");
         driver_->RunFor(1.2);  // the go-on button has flown in

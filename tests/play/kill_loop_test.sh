@@ -40,19 +40,19 @@ readonly LOADED_AT=0.1
 # The last frame of a finished run (frames are 1/60 s): what it shows is
 # what the quit saves.
 readonly LAST_FRAME_AT=29.975
-readonly DIFFICULTIES=(Easy Normal Hard)
-declare -rA PAIRS=([Easy]=3 [Normal]=6 [Hard]=8)
+readonly DIFFICULTIES=(Easy Normal Hard Tiny)
+declare -rA PAIRS=([Easy]=3 [Normal]=6 [Hard]=8 [Tiny]=2)
 # Where each difficulty's level stands in a progress string (below).
-declare -rA PLACE=([Easy]=1 [Normal]=2 [Hard]=3)
+declare -rA PLACE=([Easy]=1 [Normal]=2 [Hard]=3 [Tiny]=4)
 readonly HEADER="# Memory Meadow progress"
 # Every stored key, in the order the file holds them (by name).
 readonly KEYS=(EasyLevelNum EffectsVolume EggPaid EggsIndex HardLevelNum LowerCaseLetters MusicOn MusicVolume
-  NormalLevelNum PlayMinutes PreviewSeconds RemainCoins SayEveryCard StickerIndex StickerPlaces VoicesOn
-  VoicesVolume WrongPairWait)
-# Progress is written as "COINS EASY NORMAL HARD" below, and the cupboard
+  NormalLevelNum PlayMinutes PreviewSeconds RemainCoins SayEveryCard StickerIndex StickerPlaces TinyLevelNum
+  VoicesOn VoicesVolume WrongPairWait)
+# Progress is written as "COINS EASY NORMAL HARD TINY" below, and the cupboard
 # as "STICKERS PLACES PAID" (the stickers won in the cycle of 32, the filled
 # places as one bit each, and whether an egg was paid for and not opened).
-readonly FRESH="0 1 1 1"
+readonly FRESH="0 1 1 1 1"
 readonly FRESH_CUPBOARD="0 0 0"
 
 work=$(mktemp -d)
@@ -126,6 +126,7 @@ read_store() {
   # Byte for byte (a NUL byte or a missing last line end shows here).
   cmp -s "$progress" <(printf '%s\n' "$HEADER" "${lines[@]:1}") || fail "progress.txt holds stray bytes"
   now="${value_of[RemainCoins]} ${value_of[EasyLevelNum]} ${value_of[NormalLevelNum]} ${value_of[HardLevelNum]}"
+  now+=" ${value_of[TinyLevelNum]}"
   now_cupboard="${value_of[StickerIndex]} ${value_of[StickerPlaces]} ${value_of[EggPaid]}"
   local stickers=${value_of[StickerIndex]} places=${value_of[StickerPlaces]} filled=0 bit
   ((stickers >= 0 && stickers <= 32)) || fail "progress.txt holds $stickers stickers won, beyond the cycle of 32"
@@ -162,7 +163,7 @@ explains() {
   local won_stickers=$(((to_cupboard[0] - from_cupboard[0] + 32) % 32))
   local paid=$((won_stickers + to_cupboard[2] - from_cupboard[2]))
   local difficulty=$3 i played=${PLACE[$3]}
-  for i in 1 2 3; do
+  for i in 1 2 3 4; do
     ((i == played || from[i] == to[i])) || { why="${DIFFICULTIES[i - 1]} moved in a run of $difficulty"; return 1; }
   done
   local won=$((to[played] - from[played])) pairs=${PAIRS[$difficulty]} earned
@@ -185,7 +186,7 @@ one_save() {
   read -r -a from <<<"$1"
   read -r -a to <<<"$2"
   local i played=${PLACE[$3]} change
-  for i in 1 2 3; do ((i == played || from[i] == to[i])) || return 1; done
+  for i in 1 2 3 4; do ((i == played || from[i] == to[i])) || return 1; done
   ((to[played] - from[played] == 0 || to[played] - from[played] == 1)) || return 1
   change=$((to[0] - from[0]))
   case $change in 0 | 5 | 10 | -100 | -95 | -90) return 0 ;; *) return 1 ;; esac
@@ -211,12 +212,12 @@ read_log() {
   for note in "${notes[@]}"; do
     if [[ $note =~ ^\[(warning|error)\] ]]; then
       fail "the game's log says: $note"
-    elif [[ $note =~ ^\[debug\]\ progress\ saved:\ ([0-9]+)\ coins,\ levels\ ([0-9]+)/([0-9]+)/([0-9]+)$ ]]; then
-      reported="${BASH_REMATCH[1]} ${BASH_REMATCH[2]} ${BASH_REMATCH[3]} ${BASH_REMATCH[4]}"
+    elif [[ $note =~ ^\[debug\]\ progress\ saved:\ ([0-9]+)\ coins,\ levels\ ([0-9]+)/([0-9]+)/([0-9]+)/([0-9]+)$ ]]; then
+      reported="${BASH_REMATCH[1]} ${BASH_REMATCH[2]} ${BASH_REMATCH[3]} ${BASH_REMATCH[4]} ${BASH_REMATCH[5]}"
     elif [[ $note == *written ]]; then
       local -a shown
-      mapfile -t shown < <(grep -oE '"(CoinsCount|EasylevelCount|NormallevelCount|HardlevelCount)": -?[0-9]+' loaded.json)
-      ((${#shown[@]} == 4)) || fail "loaded.json does not show the four values"
+      mapfile -t shown < <(grep -oE '"(CoinsCount|EasylevelCount|NormallevelCount|HardlevelCount|TinylevelCount)": -?[0-9]+' loaded.json)
+      ((${#shown[@]} == 5)) || fail "loaded.json does not show the five values"
       local -A value_of
       local entry key
       for entry in "${shown[@]}"; do
@@ -224,6 +225,7 @@ read_log() {
         value_of[${key%%\"*}]=${entry##* }
       done
       loaded="${value_of[CoinsCount]} ${value_of[EasylevelCount]} ${value_of[NormallevelCount]} ${value_of[HardlevelCount]}"
+      loaded+=" ${value_of[TinylevelCount]}"
       loaded_cupboard=$(python3 -c 'import json, sys
 c = json.load(open(sys.argv[1]))["config"]
 print(c["StickerIndex"], sum(1 << i for i, filled in enumerate(c["StickerStatus"]) if filled), int(c["EggPaid"]))' loaded.json)
@@ -332,7 +334,7 @@ while ((kills < KILLS)); do
   read_clock
   ((clock_us - began < DEADLINE_SECONDS * 1000000)) ||
     fail "only $kills kills in $DEADLINE_SECONDS s: each start takes far longer than the $start_ms ms measured"
-  difficulty=${DIFFICULTIES[run % 3]}
+  difficulty=${DIFFICULTIES[run % ${#DIFFICULTIES[@]}]}
   seed=$((base_seed + run))
   run=$((run + 1))
   if ((kills > 0 && kills % FINISH_EVERY == 0 && finished < kills / FINISH_EVERY)); then
@@ -358,12 +360,12 @@ while ((kills < KILLS)); do
   ((${#temps[@]} == 0)) || cut_saves=$((cut_saves + 1))
   check_after_run "$difficulty"
 done
-finish_run "$((base_seed + run))" "${DIFFICULTIES[run % 3]}"
+finish_run "$((base_seed + run))" "${DIFFICULTIES[run % ${#DIFFICULTIES[@]}]}"
 
 read_clock
 elapsed_ms=$(((clock_us - began) / 1000))
-read -r coins easy normal hard <<<"$saved"
+read -r coins easy normal hard tiny <<<"$saved"
 read -r stickers _ _ <<<"$saved_cupboard"
-printf 'PASS: %d kills (%d during a save, %d before its report), %d finished runs; levels reached Easy %d, Normal %d, Hard %d; %d coins, %d bonus visits paid for, %d stickers in the cycle; %d.%d s (a start takes %d ms; kills %d..%d ms after launch; base seed %d)\n' \
-  "$kills" "$cut_saves" "$cut_reports" "$finished" "$easy" "$normal" "$hard" "$coins" "$bonus_visits" "$stickers" \
+printf 'PASS: %d kills (%d during a save, %d before its report), %d finished runs; levels reached Tiny %d, Easy %d, Normal %d, Hard %d; %d coins, %d bonus visits paid for, %d stickers in the cycle; %d.%d s (a start takes %d ms; kills %d..%d ms after launch; base seed %d)\n' \
+  "$kills" "$cut_saves" "$cut_reports" "$finished" "$tiny" "$easy" "$normal" "$hard" "$coins" "$bonus_visits" "$stickers" \
   $((elapsed_ms / 1000)) $((elapsed_ms % 1000 / 100)) "$start_ms" "$shortest_ms" "$longest_ms" "$base_seed"

@@ -1,5 +1,5 @@
 # A whole play-through as a family meets the game, shared by the scripts of
-# the three difficulties. Sourced, never run:
+# the four difficulties. Sourced, never run:
 #
 #   source playthrough_lib.sh
 #   play_through MEMORY_MEADOW_BINARY DIFFICULTY SEED FIRST_CATEGORY SECOND_CATEGORY
@@ -8,7 +8,7 @@
 # the first category; the perfect autoplay plays levels until the coins buy
 # a bonus visit and the bonus scene brings the child back to the board; home,
 # the second category, one more level won there, home, quit. Second run, same
-# folder: the coins, the three levels and the sticker cupboard are as they
+# folder: the coins, the four levels and the sticker cupboard are as they
 # were, and Easy is chosen again.
 #
 # The menus are pressed at fixed moments after their entrances have settled.
@@ -97,7 +97,7 @@ def kept_values(c):
     places = sum(1 << i for i, filled in enumerate(c["StickerStatus"]) if filled)
     return {"RemainCoins": c["CoinsCount"], "EasyLevelNum": c["EasylevelCount"],
             "NormalLevelNum": c["NormallevelCount"], "HardLevelNum": c["HardlevelCount"],
-            "StickerIndex": c["StickerIndex"], "StickerPlaces": places, "EggPaid": int(c["EggPaid"]),
+            "TinyLevelNum": c["TinylevelCount"], "StickerIndex": c["StickerIndex"], "StickerPlaces": places, "EggPaid": int(c["EggPaid"]),
             "MusicOn": int(c["MusicOn"]), "VoicesOn": int(c["VoicesOn"])}
 
 def at(dumps, time):
@@ -142,7 +142,7 @@ def after_level(folder, board, difficulty, after):
 def check_first(folder, difficulty, first, second, home1, home2, progress_file):
     dumps = load(folder)
     board = "GameScene_" + difficulty
-    difficulties = ("Easy", "Normal", "Hard")
+    difficulties = ("Tiny", "Easy", "Normal", "Hard")
     problems = []
     def expect(ok, what):
         if not ok:
@@ -234,14 +234,14 @@ def check_second(folder, progress_file):
     c = menu["config"]
     if menu["scene"] != "CategoryScene":
         problems.append(f"play led to {menu['scene']}, not CategoryScene")
-    if c["GameModeName"] != "GameScene_Easy" or not c["Easy"] or c["Normal"] or c["Hard"]:
+    if c["GameModeName"] != "GameScene_Easy" or not c["Easy"] or c["Normal"] or c["Hard"] or c["Tiny"]:
         problems.append(f"Easy is not chosen again ({c['GameModeName']})")
-    if not shown(menu, "Btn_Easy") or shown(menu, "Btn_Normal") or shown(menu, "Btn_Hard"):
+    if not shown(menu, "Btn_Easy") or any(shown(menu, "Btn_" + x) for x in ("Normal", "Hard", "Tiny")):
         problems.append("the highlight is not on Easy")
     if problems:
         sys.exit("\n".join(problems))
-    print(f"second run: {saved['RemainCoins']} coins, levels {saved['EasyLevelNum']}/{saved['NormalLevelNum']}/"
-          f"{saved['HardLevelNum']} and {saved['StickerIndex']} sticker(s) kept, Easy chosen")
+    print(f"second run: {saved['RemainCoins']} coins, levels {saved['TinyLevelNum']}/{saved['EasyLevelNum']}/"
+          f"{saved['NormalLevelNum']}/{saved['HardLevelNum']} and {saved['StickerIndex']} sticker(s) kept, Easy chosen")
 
 mode, args = sys.argv[1], sys.argv[2:]
 if mode == "after-bonus":

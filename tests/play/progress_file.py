@@ -14,6 +14,7 @@ def stored_values(config):
     return {
         "RemainCoins": config["CoinsCount"], "EasyLevelNum": config["EasylevelCount"],
         "NormalLevelNum": config["NormallevelCount"], "HardLevelNum": config["HardlevelCount"],
+        "TinyLevelNum": config["TinylevelCount"],
         "StickerIndex": config["StickerIndex"], "EggsIndex": config["EggsIndex"],
         # One bit for each filled place of the cupboard, place 1 the lowest.
         "StickerPlaces": sum(1 << i for i, filled in enumerate(config["StickerStatus"]) if filled),

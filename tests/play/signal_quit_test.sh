@@ -72,9 +72,11 @@ game_pid=$!
 wait_for_log "progress saved: " "$FIRST_SAVE_SECONDS"
 end_with TERM
 
-saved=$(grep -oE '^\[debug\] progress saved: [0-9]+ coins, levels [0-9]+/[0-9]+/[0-9]+$' run.log | tail -n 1)
-[[ $saved =~ ([0-9]+)\ coins,\ levels\ ([0-9]+)/([0-9]+)/([0-9]+)$ ]] || fail "no \"progress saved:\" line to compare with"
-reported="RemainCoins=${BASH_REMATCH[1]} EasyLevelNum=${BASH_REMATCH[2]} NormalLevelNum=${BASH_REMATCH[3]} HardLevelNum=${BASH_REMATCH[4]}"
+saved=$(grep -oE '^\[debug\] progress saved: [0-9]+ coins, levels [0-9]+/[0-9]+/[0-9]+/[0-9]+$' run.log | tail -n 1)
+[[ $saved =~ ([0-9]+)\ coins,\ levels\ ([0-9]+)/([0-9]+)/([0-9]+)/([0-9]+)$ ]] ||
+  fail "no \"progress saved:\" line to compare with"
+reported="RemainCoins=${BASH_REMATCH[1]} EasyLevelNum=${BASH_REMATCH[2]} NormalLevelNum=${BASH_REMATCH[3]}"
+reported+=" HardLevelNum=${BASH_REMATCH[4]} TinyLevelNum=${BASH_REMATCH[5]}"
 ((BASH_REMATCH[1] > 0)) || fail "the run earned no coins before the signal"
 [[ -f data/progress.txt ]] || fail "no progress.txt after the run"
 for entry in $reported; do

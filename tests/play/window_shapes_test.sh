@@ -86,6 +86,8 @@ print(first + second)' "$size/sum.json")
   done
   play "$size" corner --seed 1 --store-url "$store" --run 10 --tap Btn_Play@2 --tap Btn_GrownUps@4 "${keys[@]}" \
     -- corner@9.5
+  play "$size" tiny --seed 1 --start GameScene_Tiny --difficulty Tiny --category 2 --autoplay perfect --run 9 \
+    -- tiny-preview@2 tiny-play@4.5 tiny-win@8
   play "$size" easy --seed 1 --start GameScene_Easy --difficulty Easy --category 2 --autoplay perfect --run 11 \
     -- easy-preview@2 easy-play@6 win@10
   play "$size" normal --seed 1 --start GameScene_Normal --difficulty Normal --category 5 --autoplay perfect \
@@ -124,6 +126,9 @@ moments = {
     "rate-us": ("CategoryScene", "Btn_Review"),
     "grown-ups": ("CategoryScene", "Btn_CloseGate"),
     "corner": ("CategoryScene", "Btn_CloseCorner"),
+    "tiny-preview": ("GameScene_Tiny", "Btn_Start"),
+    "tiny-play": ("GameScene_Tiny", "Btn_Home"),
+    "tiny-win": ("GameScene_Tiny", "Btn_Next"),
     "easy-preview": ("GameScene_Easy", "Btn_Start"),
     "easy-play": ("GameScene_Easy", "Btn_Home"),
     "win": ("GameScene_Easy", "Btn_Next"),
@@ -184,6 +189,12 @@ for (size, moment), dump in dumps.items():
         if cards < least - 0.5:
             problems.append(f"{where}: cards {cards:.0f} px tall, smaller than the {least:.0f} px "
                             f"of a 9:16 phone of the same area")
+
+# The first board's four cards are larger than Easy's six in every shape.
+for size in sizes:
+    tiny, easy = card_height(dumps[size, "tiny-play"]), card_height(dumps[size, "easy-play"])
+    if tiny < 1.05 * easy:
+        problems.append(f"{size}: Tiny's cards are {tiny:.0f} px tall, not larger than Easy's {easy:.0f} px")
 
 for line in problems:
     print(line, file=sys.stderr)

@@ -62,8 +62,8 @@ bool Reached(const std::map<std::string, int>& pressed, const std::string& wante
 const SoakCase kSoaks[] = {
     {"Startup", "", std::nullopt, std::nullopt, 0, 540, 960, 11, 8,
      {"Btn_Play", "Pill_*", "Btn_Go", "Btn_Home", "Btn_Back", "Btn_Next"}},
-    {"CategoryScene", "CategoryScene", std::nullopt, std::nullopt, 0, 540, 960, 25, 8,
-     {"Pill_Easy", "Pill_Normal", "Pill_Hard", "Btn_Go", "Btn_Settings", "Btn_Music", "Btn_Audio",
+    {"CategoryScene", "CategoryScene", std::nullopt, std::nullopt, 0, 540, 960, 28, 8,
+     {"Pill_Tiny", "Pill_Easy", "Pill_Normal", "Pill_Hard", "Btn_Go", "Btn_Settings", "Btn_Music", "Btn_Audio",
       "Btn_CloseSettings", "Btn_Quit", "Btn_Rate", "Btn_CloseRate", "Btn_Review", "Gate_Key*", "Btn_CloseGate", "Btn_GrownUps"}},
     {"ObjectsMenu", "Objects_Menu", std::nullopt, std::nullopt, 60, 540, 960, 31, 6,
      {"0", "1", "2", "3", "4", "5", "Btn_Back", "Btn_Stickers"}},
@@ -73,6 +73,10 @@ const SoakCase kSoaks[] = {
      {"ScorePopup", "ScorePopupLucky", "CoinBurst", "Firework"}},
     {"NormalFruits", "GameScene_Normal", Difficulty::Normal, 5, 90, 540, 960, 51, 5,
      {"Btn_Start", "Btn_Home", "Card1", "Card2", "Card3", "Card4", "Card5", "Card6", "Card6_Match"}},
+    // Two pairs of large cards: a level won in a few taps, so many levels and visits.
+    {"TinyBirds", "GameScene_Tiny", Difficulty::Tiny, 3, 90, 540, 960, 91, 4,
+     {"Btn_Start", "Btn_Home", "Btn_Next", "Card1", "Card1_Match", "Card2", "Card2_Match"},
+     {"ScorePopup", "ScorePopupLucky", "CoinBurst", "Firework"}},
     {"HardLetters", "GameScene_Hard", Difficulty::Hard, 0, 90, 540, 960, 61, 5,
      {"Btn_Start", "Btn_Home", "Card1", "Card2", "Card3", "Card4", "Card5", "Card6", "Card7", "Card8",
       "Card8_Match"}},

@@ -107,8 +107,9 @@ protected:
 
 // Every scene file of the game, each a test of its own so that each stays
 // short under the sanitizers.
-const char* const kScenes[] = {"BonusScene",       "CategoryScene",    "Demo",    "GameScene_Easy", "GameScene_Hard",
-                               "GameScene_Normal", "Objects_Menu",     "Startup", "StickerBook"};
+const char* const kScenes[] = {"BonusScene",       "CategoryScene",  "Demo",         "GameScene_Easy",
+                               "GameScene_Hard",   "GameScene_Normal", "GameScene_Tiny", "Objects_Menu",
+                               "Startup",          "StickerBook"};
 
 TEST(SceneReloadListTest, NamesEverySceneFile) {
     ASSERT_TRUE(std::filesystem::exists("scenes")) << "run the tests from the build folder";

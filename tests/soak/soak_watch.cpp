@@ -61,8 +61,8 @@ SoakWatch::SoakWatch(std::map<std::string, int> scene_objects, std::int32_t coin
 }
 
 SoakWatch::Progress SoakWatch::Current() {
-    return {Config::CoinsCount, Config::EasylevelCount, Config::NormallevelCount, Config::HardlevelCount,
-            Config::StickerIndex, Config::EggPaid};
+    return {Config::CoinsCount,     Config::EasylevelCount, Config::NormallevelCount, Config::HardlevelCount,
+            Config::TinylevelCount, Config::StickerIndex,   Config::EggPaid};
 }
 
 double SoakWatch::now() const { return engine_->clock().now(); }
@@ -116,9 +116,12 @@ std::optional<std::string> SoakWatch::AfterFrame() {
 }
 
 std::optional<std::string> SoakWatch::CheckSharedState() const {
-    const int chosen = int{Config::Easy} + int{Config::Normal} + int{Config::Hard};
-    if (chosen != 1) return "Easy, Normal and Hard are " + std::to_string(chosen) + " true, not one";
-    const char* mode = Config::Easy ? "GameScene_Easy" : Config::Normal ? "GameScene_Normal" : "GameScene_Hard";
+    const int chosen = int{Config::Easy} + int{Config::Normal} + int{Config::Hard} + int{Config::Tiny};
+    if (chosen != 1) return "Tiny, Easy, Normal and Hard are " + std::to_string(chosen) + " true, not one";
+    const char* mode = Config::Easy     ? "GameScene_Easy"
+                       : Config::Normal ? "GameScene_Normal"
+                       : Config::Hard   ? "GameScene_Hard"
+                                        : "GameScene_Tiny";
     if (Config::GameModeName != mode)
         return "GameModeName is \"" + Config::GameModeName + "\" but the flags choose \"" + mode + "\"";
     if (Config::EggsIndex < -1 || Config::EggsIndex > kLastEggLook)
@@ -143,9 +146,10 @@ std::optional<std::string> SoakWatch::CheckProgress() {
         if (now_progress != kept_)
             return "the game opened with " + std::to_string(now_progress.coins) + " coins and levels " +
                    std::to_string(now_progress.easy) + "/" + std::to_string(now_progress.normal) + "/" +
-                   std::to_string(now_progress.hard) + ", not the " + std::to_string(kept_.coins) +
-                   " coins and levels " + std::to_string(kept_.easy) + "/" + std::to_string(kept_.normal) + "/" +
-                   std::to_string(kept_.hard) + " it had (or not its " + std::to_string(kept_.stickers) +
+                   std::to_string(now_progress.hard) + "/" + std::to_string(now_progress.tiny) + ", not the " +
+                   std::to_string(kept_.coins) + " coins and levels " + std::to_string(kept_.easy) + "/" +
+                   std::to_string(kept_.normal) + "/" + std::to_string(kept_.hard) + "/" +
+                   std::to_string(kept_.tiny) + " it had (or not its " + std::to_string(kept_.stickers) +
                    " stickers, egg " + (kept_.egg_paid ? "paid" : "not paid") + ")";
         last_ = now_progress;
         last_sticker_ = now_progress.stickers;
@@ -183,9 +187,9 @@ std::optional<std::string> SoakWatch::CheckProgress() {
     }
     last_sticker_ = sticker;
 
-    const std::int32_t* levels_before[] = {&last_.easy, &last_.normal, &last_.hard};
-    const std::int32_t levels_now[] = {now_progress.easy, now_progress.normal, now_progress.hard};
-    for (std::size_t i = 0; i < 3; ++i) {
+    const std::int32_t* levels_before[] = {&last_.easy, &last_.normal, &last_.hard, &last_.tiny};
+    const std::int32_t levels_now[] = {now_progress.easy, now_progress.normal, now_progress.hard, now_progress.tiny};
+    for (std::size_t i = 0; i < std::size(levels_now); ++i) {
         const std::int32_t step = levels_now[i] - *levels_before[i];
         if (step < 0 || step > 1)
             return "a level counter went from " + std::to_string(*levels_before[i]) + " to " +

@@ -81,7 +81,7 @@ private:
     };
     struct Progress {
         std::int32_t coins = 0;
-        std::int32_t easy = 1, normal = 1, hard = 1;
+        std::int32_t easy = 1, normal = 1, hard = 1, tiny = 1;
         std::int32_t stickers = 0;
         bool egg_paid = false;
         bool operator==(const Progress&) const = default;

@@ -86,6 +86,7 @@ TEST_F(ProgressFileVersionsTest, AFileOfTheFourFirstKeysLoadsItsCoinsAndLevelsWi
         EXPECT_EQ(Config::EasylevelCount, 5);
         EXPECT_EQ(Config::NormallevelCount, 3);
         EXPECT_EQ(Config::HardlevelCount, 2);
+        EXPECT_EQ(Config::TinylevelCount, 1);
         EXPECT_EQ(Config::StickerIndex, 0);
         EXPECT_EQ(Config::StickerStatus, (std::array<bool, 16>{}));
         EXPECT_EQ(Config::EggsIndex, -1);
@@ -100,6 +101,45 @@ TEST_F(ProgressFileVersionsTest, AFileOfTheFourFirstKeysLoadsItsCoinsAndLevelsWi
     const std::string saved = testing::ReadBytes(file());
     for (const char* line : {"\nEasyLevelNum=5\n", "\nHardLevelNum=2\n", "\nNormalLevelNum=3\n", "\nRemainCoins=230\n"})
         EXPECT_NE(saved.find(line), std::string::npos) << line;
+}
+
+// The last version before the first board for toddlers kept every other
+// value: all of them load as saved, the Tiny board starts at level 1, and the
+// next save adds its line.
+TEST_F(ProgressFileVersionsTest, AFileFromBeforeTheTinyBoardLoadsAsSavedWithTheTinyBoardAtLevelOne) {
+    const std::string earlier = testing::ReadBytes(fs::path(MEADOW_TEST_FIXTURES) / "progress_before_tiny.txt");
+    ASSERT_FALSE(earlier.empty());
+    ASSERT_EQ(earlier.find("Tiny"), std::string::npos);
+    testing::WriteBytes(file(), earlier);
+
+    RunThisVersion([&](Engine& engine) {
+        EXPECT_EQ(Config::TinylevelCount, 1);
+        EXPECT_EQ(Config::CoinsCount, 145);
+        EXPECT_EQ(Config::EasylevelCount, 9);
+        EXPECT_EQ(Config::NormallevelCount, 6);
+        EXPECT_EQ(Config::HardlevelCount, 4);
+        EXPECT_EQ(Config::StickerIndex, 5);
+        EXPECT_EQ(Config::EggsIndex, 1);
+        EXPECT_TRUE(Config::EggPaid);
+        EXPECT_FALSE(Config::MusicOn);
+        EXPECT_EQ(Config::PreviewSeconds, 30);
+        EXPECT_EQ(Config::PlayMinutes, 15);
+        Config::TinylevelCount = 3;
+        ASSERT_TRUE(SaveData(engine));
+    });
+    EXPECT_FALSE(Warned());
+    EXPECT_FALSE(fs::exists(folder_ / "progress.txt.damaged-1"));
+    const std::string saved = testing::ReadBytes(file());
+    EXPECT_NE(saved.find("\nTinyLevelNum=3\n"), std::string::npos) << saved;
+    // Every line of the earlier file but its header is still there as it was.
+    std::size_t line_start = earlier.find('\n') + 1;
+    while (line_start < earlier.size()) {
+        const std::size_t line_end = earlier.find('\n', line_start);
+        const std::string line = earlier.substr(line_start - 1, line_end - line_start + 2);
+        EXPECT_NE(saved.find(line), std::string::npos) << line;
+        line_start = line_end + 1;
+    }
+    RunThisVersion([](Engine&) { EXPECT_EQ(Config::TinylevelCount, 3); });
 }
 
 TEST_F(ProgressFileVersionsTest, AFileSavedNowGivesAnEarlierVersionItsCoinsAndLevelsAndKeepsTheRestThroughItsSave) {

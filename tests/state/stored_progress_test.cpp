@@ -47,7 +47,9 @@ TEST_F(StoredProgressTest, AFirstRunStartsFromTheDefaults) {
     EXPECT_EQ(Config::EasylevelCount, 1);
     EXPECT_EQ(Config::NormallevelCount, 1);
     EXPECT_EQ(Config::HardlevelCount, 1);
+    EXPECT_EQ(Config::TinylevelCount, 1);
     EXPECT_TRUE(Config::Easy);
+    EXPECT_FALSE(Config::Tiny);
     EXPECT_EQ(Config::GameModeName, "GameScene_Easy");
     EXPECT_EQ(Config::CardSpriteCount, 0);
     EXPECT_EQ(Config::EggsIndex, -1);
@@ -61,12 +63,14 @@ TEST_F(StoredProgressTest, ASavedRunComesBackAndOnlyTheStoredValuesAreKept) {
     Config::EasylevelCount = 4;
     Config::NormallevelCount = 2;
     Config::HardlevelCount = 7;
+    Config::TinylevelCount = 6;
     Config::StickerIndex = 5;
     Config::StickerStatus[0] = Config::StickerStatus[3] = Config::StickerStatus[15] = true;
     Config::EggsIndex = 1;
     Config::EggPaid = true;
     Config::MusicOn = false;
     Config::GameModeName = "GameScene_Hard";
+    Config::Tiny = true;
     Config::CardSpriteCount = 2;
     ASSERT_TRUE(SaveData(first));
     EXPECT_EQ(store.commit_count(), 1);
@@ -76,6 +80,7 @@ TEST_F(StoredProgressTest, ASavedRunComesBackAndOnlyTheStoredValuesAreKept) {
     EXPECT_EQ(Config::EasylevelCount, 4);
     EXPECT_EQ(Config::NormallevelCount, 2);
     EXPECT_EQ(Config::HardlevelCount, 7);
+    EXPECT_EQ(Config::TinylevelCount, 6);
     EXPECT_EQ(Config::StickerIndex, 5);
     std::array<bool, 16> places{};
     places[0] = places[3] = places[15] = true;
@@ -85,6 +90,7 @@ TEST_F(StoredProgressTest, ASavedRunComesBackAndOnlyTheStoredValuesAreKept) {
     EXPECT_FALSE(Config::MusicOn);
     EXPECT_TRUE(Config::VoicesOn);
     EXPECT_EQ(Config::GameModeName, "GameScene_Easy");
+    EXPECT_FALSE(Config::Tiny);
     EXPECT_EQ(Config::CardSpriteCount, 0);
 }
 

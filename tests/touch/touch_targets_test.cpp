@@ -245,7 +245,7 @@ TEST_F(TouchTargetsTest, PanelsAndDialogsHaveOnlyLargeButtonsAboveTheWristZoneIn
 // The win popup's next button, on a level the game plays by itself.
 TEST_F(TouchTargetsTest, TheWinPopupOfEveryBoardHasOnlyLargeButtonsAboveTheWristZoneInEveryWindow) {
     for (const Window window : kWindows)
-        for (const char* board : {"GameScene_Easy", "GameScene_Normal", "GameScene_Hard"}) {
+        for (const char* board : {"GameScene_Tiny", "GameScene_Easy", "GameScene_Normal", "GameScene_Hard"}) {
             SCOPED_TRACE(std::string(board) + " at " + Named(window));
             Open(board, window);
             if (HasFatalFailure()) return;

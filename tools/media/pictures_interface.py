@@ -206,6 +206,24 @@ def gold_star(d: Drawing, cx: float, cy: float, r: float, turn: float = 0.0) -> 
     ]
 
 
+def small_heart(d: Drawing, cx: float, cy: float, r: float) -> list[str]:
+    """The first board's mark where the others have stars: less than one star, and loved by small children."""
+    top = cy - r * 0.55
+    path = (f"M{number(cx)} {number(cy + r * 0.85)} "
+            f"C{number(cx - r * 1.25)} {number(cy + r * 0.05)} {number(cx - r * 1.0)} {number(top - r * 0.55)} "
+            f"{number(cx)} {number(top)} "
+            f"C{number(cx + r * 1.0)} {number(top - r * 0.55)} {number(cx + r * 1.25)} {number(cy + r * 0.05)} "
+            f"{number(cx)} {number(cy + r * 0.85)} Z")
+    return [
+        element("path", d=path, fill="#FFFFFF", stroke="#FFFFFF", stroke_width=r * 0.42, stroke_linejoin="round",
+                filter=d.shadow(blur=r * 0.08, dy=r * 0.08, opacity=0.22)),
+        element("path", d=path, fill=d.gradient([(0, "#FF9FB0"), (0.6, "#FF5C7A"), (1, "#E23C5E")]),
+                stroke="#C42E4E", stroke_width=r * 0.12, stroke_linejoin="round"),
+        element("ellipse", cx=cx - r * 0.42, cy=top + r * 0.05, rx=r * 0.18, ry=r * 0.1, fill="#FFFFFF", opacity=0.7,
+                transform=f"rotate(-35 {number(cx - r * 0.42)} {number(top + r * 0.05)})"),
+    ]
+
+
 def sparkle(cx: float, cy: float, r: float, fill: str, **extra: object) -> str:
     """A four-pointed twinkle with curved sides."""
     k = r * 0.18
@@ -294,14 +312,18 @@ def difficulty_button(label: str, stars: int, colour: Colour, selected: bool, fo
               body.grown(6).draw(fill="none", stroke="#FFF3B0", stroke_width=3))
     d.add(*glossy(d, body, colour, outline=6, lift=4))
     cy = y + bh / 2
-    # Stars and word are centred together; the word has one size on all three buttons.
+    # Stars and word are centred together; the word has one size on every button.
+    # No stars at all (the first board) shows a small heart in their place.
     star_r = bh * 0.25 if stars < 3 else bh * 0.22
     spacing = star_r * 2.0
     size = bh * 0.6
     gap = bh * 0.16
-    stars_width = spacing * (stars - 1) + star_r * 2
+    heart_r = bh * 0.2
+    stars_width = spacing * (stars - 1) + star_r * 2 if stars else heart_r * 2
     word_width = font.width(label) * size
     left = x + bw / 2 - (stars_width + gap + word_width) / 2
+    if not stars:
+        d.add(*small_heart(d, left + heart_r, cy, heart_r))
     for i in range(stars):
         lift = -bh * 0.07 if stars == 3 and i == 1 else 0
         d.add(*gold_star(d, left + star_r + i * spacing, cy + lift, star_r, turn=(i - (stars - 1) / 2) * 10))
@@ -696,7 +718,7 @@ def pictures(font: Font) -> dict[str, Drawing]:
     drawings["ui/btn_start"] = pill_button(3.6, 1.2, ORANGE, "play", label="Play!", font=font)
     drawings["ui/btn_yes"] = pill_button(2.2, 1.0, GREEN, "check")
     drawings["ui/btn_no"] = pill_button(2.2, 1.0, CORAL, "close")
-    for label, stars, colour in (("Easy", 1, GREEN), ("Normal", 2, SKY), ("Hard", 3, PURPLE)):
+    for label, stars, colour in (("Tiny", 0, ORANGE), ("Easy", 1, GREEN), ("Normal", 2, SKY), ("Hard", 3, PURPLE)):
         key = label.lower()
         drawings[f"ui/diff_{key}"] = difficulty_button(label, stars, colour, False, font)
         drawings[f"ui/diff_{key}_on"] = difficulty_button(label, stars, colour, True, font)

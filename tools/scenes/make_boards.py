@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the three board scenes (scenes/GameScene_*.json) from one layout.
+"""Writes the four board scenes (scenes/GameScene_*.json) from one layout.
 
 The boards differ only in their card grid; the top bar, the popups and the
-wiring of the board controller are the same on all three, so they are
+wiring of the board controller are the same on all four, so they are
 written from here rather than kept in step by hand. Run it after changing
 the layout and commit its output with it:
 
@@ -38,6 +38,7 @@ CARD_AREA_TOP, CARD_AREA_BOTTOM = 3.72, -4.45
 BOARDS = [
     # name, pairs, columns, rows, card scale, gap across, gap down, base card width and height,
     # landscape gap across and down
+    ("GameScene_Tiny", 2, 2, 2, 2.0, 0.5, 0.35, 1.32, 1.65, 0.25, 0.3),
     ("GameScene_Easy", 3, 2, 3, 1.5, 0.45, 0.3, 1.32, 1.65, 0.35, 0.25),
     ("GameScene_Normal", 6, 3, 4, 1.3, 0.22, 0.12, 1.2, 1.5, 0.2, 0.15),
     ("GameScene_Hard", 8, 4, 4, 1.0, 0.2, 0.2, 1.5, 1.875, 0.08, 0.1),

@@ -36,7 +36,7 @@ PAGE_FILES = ("index.html", "style.css", "loader.js")  # sw.js is filled in last
 SCENE_PARTS = (
     ("start", ("Startup",)),
     ("menus", ("CategoryScene", "Objects_Menu")),
-    ("board", ("GameScene_Easy", "GameScene_Normal", "GameScene_Hard")),
+    ("board", ("GameScene_Tiny", "GameScene_Easy", "GameScene_Normal", "GameScene_Hard")),
     ("bonus", ("BonusScene", "StickerBook")),
     ("demo", ("Demo",)),
 )

@@ -208,9 +208,13 @@ const std::map<std::string, Valued, std::less<>>& ValuedOptions() {
         {"--difficulty",
          [](LaunchOptions& o, std::string_view option, std::string_view value) -> std::string {
              static const std::map<std::string, Difficulty, std::less<>> names = {
-                 {"Easy", Difficulty::Easy}, {"Normal", Difficulty::Normal}, {"Hard", Difficulty::Hard}};
+                 {"Tiny", Difficulty::Tiny},
+                 {"Easy", Difficulty::Easy},
+                 {"Normal", Difficulty::Normal},
+                 {"Hard", Difficulty::Hard}};
              auto found = names.find(value);
-             if (found == names.end()) return std::string(option) + ": " + Shown(value) + " is not Easy, Normal or Hard";
+             if (found == names.end())
+                 return std::string(option) + ": " + Shown(value) + " is not Tiny, Easy, Normal or Hard";
              o.difficulty = found->second;
              return {};
          }},
@@ -306,7 +310,7 @@ std::string LaunchHelpText() {
            "                             (as in GameScene_Easy)\n"
            "  --category N               picture category 0..5: 0 letters, 1 numbers, 2 animals,\n"
            "                             3 birds, 4 vegetables, 5 fruits\n"
-           "  --difficulty LEVEL         Easy, Normal or Hard\n"
+           "  --difficulty LEVEL         Tiny, Easy, Normal or Hard\n"
            "  --autoplay perfect|random  the game plays itself, one tap at a time: perfect never\n"
            "                             forgets a card, random presses any button it sees\n"
            "\n"

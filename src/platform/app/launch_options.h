@@ -19,7 +19,7 @@ struct TimedAction {
 // How the game plays itself, for tests and demos.
 enum class AutoplayMode { Off, Perfect, Random };
 
-enum class Difficulty { Easy, Normal, Hard };
+enum class Difficulty { Easy, Normal, Hard, Tiny };
 
 struct LaunchOptions {
     bool help = false;
