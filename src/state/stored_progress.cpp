@@ -28,6 +28,7 @@ const std::array kStoredValues{
     StoredValue{kSayEveryCardKey, &Config::SayEveryCard, 0, {0, 1}},
     StoredValue{kLowerCaseLettersKey, &Config::LowerCaseLetters, 0, {0, 1}},
     StoredValue{kPlayMinutesKey, &Config::PlayMinutes, 0, kStoredPlayMinutesRange},
+    StoredValue{kPlayerCountKey, &Config::PlayerCount, 1, kStoredPlayerCountRange},
 };
 
 template <class... Ways>
