@@ -22,8 +22,8 @@ namespace {
 
 constexpr int kPlayers = 2;
 // The badge whose turn it is, and the other one, in their own units.
-constexpr float kTurnScale = 1.0f;
-constexpr float kWaitScale = 0.72f;
+constexpr float kTurnScale = 0.82f;
+constexpr float kWaitScale = 0.62f;
 constexpr TweenOptions kSwap{.duration = 0.4, .ease = Ease::Spring};
 // The turn badge hops this high, this often: lively, not restless.
 constexpr float kHopHeight = 0.12f;

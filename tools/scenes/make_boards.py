@@ -75,12 +75,12 @@ WIDE_COIN_AT = (2.68, WIDE_BAR_Y)
 # Two children taking turns: their badges take the level badge's place in
 # the bar (the level shows on the win card), drawn under the start button,
 # which covers them only while the faces are shown. On the win card they sit
-# over the panel, or beside it in landscape, each with its crown.
-PLAYER_AT = [(-1.45, BAR_Y), (0.23, BAR_Y)]
+# under the panel, or beside it in landscape, each with its crown.
+PLAYER_AT = [(-1.42, BAR_Y), (0.2, BAR_Y)]
 WIDE_PLAYER_AT = [(-1.6, WIDE_BAR_Y), (0.6, WIDE_BAR_Y)]
 PLAYER_PAIRS_AT = (0.44, -0.04)
 PLAYER_PAIRS_COLOUR = [0.25, 0.2, 0.3, 1]
-WIN_PLAYER_AT = [(-1.45, 3.75), (1.45, 3.75)]
+WIN_PLAYER_AT = [(-1.25, -3.1), (1.25, -3.1)]
 WIDE_WIN_PLAYER_AT = [(-4.05, 0.1), (4.05, 0.1)]
 WIN_PLAYER_SCALE = 0.9
 CROWN_AT, CROWN_SCALE = (-0.5, 0.62), 0.8
