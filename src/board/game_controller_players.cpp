@@ -26,7 +26,7 @@ constexpr float kTurnScale = 0.82f;
 constexpr float kWaitScale = 0.62f;
 constexpr TweenOptions kSwap{.duration = 0.4, .ease = Ease::Spring};
 // The turn badge hops this high, this often: lively, not restless.
-constexpr float kHopHeight = 0.12f;
+constexpr float kHopHeight = 0.1f;
 constexpr double kHopSeconds = 0.8;
 
 }  // namespace

@@ -77,11 +77,11 @@ WIDE_COIN_AT = (2.68, WIDE_BAR_Y)
 # which covers them only while the faces are shown. On the win card they sit
 # under the panel, or beside it in landscape, each with its crown.
 PLAYER_AT = [(-1.42, BAR_Y), (0.2, BAR_Y)]
-WIDE_PLAYER_AT = [(-1.6, WIDE_BAR_Y), (0.6, WIDE_BAR_Y)]
+WIDE_PLAYER_AT = [(-1.6, WIDE_BAR_Y - 0.12), (0.6, WIDE_BAR_Y - 0.12)]
 PLAYER_PAIRS_AT = (0.44, -0.04)
 PLAYER_PAIRS_COLOUR = [0.25, 0.2, 0.3, 1]
 WIN_PLAYER_AT = [(-1.25, -3.1), (1.25, -3.1)]
-WIDE_WIN_PLAYER_AT = [(-4.05, 0.1), (4.05, 0.1)]
+WIDE_WIN_PLAYER_AT, WIDE_WIN_PLAYER_SCALE = [(-3.75, 0.1), (3.75, 0.1)], 0.8
 WIN_PLAYER_SCALE = 0.9
 CROWN_AT, CROWN_SCALE = (-0.5, 0.62), 0.8
 TOP_BAR = ["Btn_Home", "LevelBadge", "CoinBadge", "Image_Coin", "Btn_Start"]
@@ -248,7 +248,8 @@ def win_players():
             "position": list(at),
             "scale": [WIN_PLAYER_SCALE, WIN_PLAYER_SCALE, 1],
             "image": {"picture": f"ui/player_badge_{i + 1}", "catches_taps": False},
-            "layout": {"landscape": {"position": list(wide), "anchor": [0.5 if wide[0] > 0 else -0.5, 0]}},
+            "layout": {"landscape": {"position": list(wide), "anchor": [0.5 if wide[0] > 0 else -0.5, 0],
+                                     "scale": [WIDE_WIN_PLAYER_SCALE, WIDE_WIN_PLAYER_SCALE, 1]}},
             "children": [
                 {
                     "name": f"WinPlayerPairs{i + 1}",
