@@ -167,6 +167,16 @@ for size in sizes:
         if dump["scene"] != scene or not any(b["name"] == proof for b in dump["buttons"]):
             problems.append(f"{where}: shows {dump['scene']} without {proof}, not the moment meant")
 
+# Two children's boards show both badges' counts in place of the level, and
+# their win card both children's pairs.
+shown_texts = {"two-play": {"PlayerPairs1", "PlayerPairs2"}, "two-win": {"WinPlayerPairs1", "WinPlayerPairs2"}}
+for (size, moment), dump in dumps.items():
+    names = {t["name"] for t in dump["texts"]}
+    if moment in shown_texts and not shown_texts[moment] <= names:
+        problems.append(f"{size} {moment}: shows {sorted(names)}, not both children's pairs")
+    if moment == "two-play" and "LevelNum" in names:
+        problems.append(f"{size} {moment}: the level badge shows beside the children's badges")
+
 for (size, moment), dump in dumps.items():
     where = f"{size} {moment}"
     width, height = (int(n) for n in size.split("x"))
