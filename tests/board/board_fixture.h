@@ -385,7 +385,7 @@ private:
             badge.image->catches_taps = false;
             badges.push_back(&badge);
             counts.push_back(&Label(b, "PlayerPairs" + n, {0.4f, 0, 0}, &badge));
-            SceneObject& win_badge = Add(b, "WinPlayer" + n, {-1.2f + 2.4f * (i - 1), -2.8f, 0}, 1.0f, &win);
+            SceneObject& win_badge = Add(b, "WinPlayer" + n, {-1.2f + 2.4f * (i - 1), -2.8f, 0}, 1.0f, &panel);
             win_badge.image->catches_taps = false;
             win_badge.SetActive(false);
             win_badges.push_back(&win_badge);
