@@ -221,6 +221,9 @@ private:
     // whose turn it is, the turn passed after two different cards.
     bool TwoPlayers() const;
     void SetUpPlayers();
+    // The badges come in as play begins: over the preview the start button
+    // stands where they go.
+    void ShowPlayers();
     void PlayerFoundPair();
     void PassTheTurn();
     void ShowTurn(bool animated);

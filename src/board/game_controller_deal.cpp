@@ -169,6 +169,7 @@ void GameController::StartMatch() {
 // begins, whichever way the preview ended.
 void GameController::EndPreview() {
     if (StartButton) StartButton->SetActive(false);
+    ShowPlayers();
 }
 
 }  // namespace meadow

@@ -45,11 +45,19 @@ void GameController::SetUpPlayers() {
                                            "playing as one");
     // The badges take the level badge's place; the level shows on the win card.
     for (SceneObject* badge : PlayerBadges)
-        if (badge && badge->parent()) badge->parent()->SetActive(two);
+        if (badge && badge->parent()) badge->parent()->SetActive(false);
     if (LevelNum && LevelNum->parent()) LevelNum->parent()->SetActive(!two);
     if (!two) return;
     for (int i = 0; i < kPlayers; ++i) SetText(PlayerPairsTexts[i], "0");
     ShowTurn(false);
+}
+
+void GameController::ShowPlayers() {
+    if (!TwoPlayers()) return;
+    for (SceneObject* badge : PlayerBadges) {
+        if (badge->parent()) badge->parent()->SetActive(true);
+        engine().tweens().ScaleFrom(*badge, {0, 0, 0}, kSwap);
+    }
     StartSequence(HopTheTurnBadge());
 }
 

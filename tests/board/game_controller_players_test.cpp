@@ -68,8 +68,19 @@ TEST_F(TwoPlayersTest, TwoDifferentCardsPassTheTurnWithTheSwapCallAndAFoundPairK
     EXPECT_GT(BadgeScale(1), BadgeScale(2));
 }
 
-TEST_F(TwoPlayersTest, TheTurnBadgeHopsAndTheOtherStaysStill) {
-    OpenForTwo("GameScene_Easy");
+TEST_F(TwoPlayersTest, TheBadgesComeInAsPlayBeginsAndTheTurnBadgeHopsWhileTheOtherStaysStill) {
+    Relaunch();
+    Config::PlayerCount = 2;
+    Open({.scene = "GameScene_Easy"});
+    Driver().RunFor(1.0);
+    Command("GO");
+    Driver().RunFor(1.0);
+    // The start button stands where the badges go while the faces show.
+    EXPECT_FALSE(Object("Player1").active_self());
+    EXPECT_FALSE(Object("Player2").active_self());
+    ASSERT_TRUE(Driver().Tap("StartButton"));
+    EXPECT_TRUE(Object("Player1").active_self());
+    EXPECT_TRUE(Object("Player2").active_self());
     float highest = 0, other_highest = 0;
     for (int frame = 0; frame < 60; ++frame) {
         Driver().Step();
