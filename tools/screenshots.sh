@@ -112,6 +112,21 @@ play $p normal --seed 1 --start GameScene_Normal --difficulty Normal --category 
 play $p hard --seed 1 --start GameScene_Hard --difficulty Hard --category 3 --autoplay perfect --run 15 \
   --shot 13-hard-preview.png@2 --shot 14-hard-score.png@14
 
+# Two children taking turns: the first turns two different cards and the
+# turn passes, the second finds a pair and keeps it (the rabbit's badge is
+# the large one); then the win card with both children's pairs and the
+# crown for the one with more.
+two() {
+  rm -rf "$work/two"
+  mkdir -p "$work/two"
+  printf '# Memory Meadow progress\nPlayerCount=2\n' >"$work/two/progress.txt"
+}
+two_taps=(--tap Btn_Start@2.5 --tap Card1@4 --tap Card2@5 --tap Card1@7 --tap Card1_Match@8 --tap Card2@10
+  --tap Card3@11 --tap Card2@13 --tap Card2_Match@14 --tap Card3@16 --tap Card3_Match@17)
+two
+play $p two --seed 1 --data-dir "$work/two" --start GameScene_Easy --difficulty Easy --category 2 --run 21 \
+  "${two_taps[@]}" --shot 22-two-players.png@9.2 --shot 23-two-players-win.png@20.5
+
 # Bonus visits: the egg sliding in on the first, and on the fifth the won
 # sticker at full size, then the cupboard holding all five.
 rich
@@ -142,6 +157,9 @@ play $w wide-normal --seed 1 --start GameScene_Normal --difficulty Normal --cate
   --run 3 --shot wide-11-normal-preview.png@2
 play $w wide-hard --seed 1 --start GameScene_Hard --difficulty Hard --category 3 --autoplay perfect --run 15 \
   --shot wide-13-hard-preview.png@2 --shot wide-14-hard-score.png@14
+two
+play $w wide-two --seed 1 --data-dir "$work/two" --start GameScene_Easy --difficulty Easy --category 2 --run 21 \
+  "${two_taps[@]}" --shot wide-22-two-players.png@9.2
 rich
 play $w wide-bonus --seed 1 --data-dir "$work/rich" --start GameScene_Easy --difficulty Easy --category 2 \
   --autoplay perfect --run 111 --shot wide-16-sticker.png@108.75 --shot wide-17-cupboard.png@110.5

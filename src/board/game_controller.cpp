@@ -78,6 +78,7 @@ void GameController::Start() {
     view_changed_ = engine().view_changed().Subscribe([this] { FollowTheWindow(); });
     ArrangeInRandom();
     AssignLevelText();
+    SetUpPlayers();
     SetText(CoinsText, std::to_string(Config::CoinsCount));
     if (Config::NextClicked) Config::NextClicked = false;
     SelectByNameAndPlay(UiSounds, "Ui_26", audioSource);

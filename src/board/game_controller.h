@@ -12,9 +12,10 @@
 // game_controller_found.cpp (the found pair's tick, the lucky badge's place,
 // the name and call it is heard by),
 // game_controller_win_card.cpp (the win card's coins, level badge and
-// fireworks) and game_controller_layout.cpp (the card grid for the shape of
+// fireworks), game_controller_players.cpp (two children taking turns) and game_controller_layout.cpp (the card grid for the shape of
 // the window).
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -83,6 +84,14 @@ public:
     // in a landscape one (world units).
     Vec3 CardGap{0.2f, 0.2f, 0};
     Vec3 CardGapLandscape{0.1f, 0.1f, 0};
+    // Two children taking turns, all optional: each one's badge at the top
+    // of the board (under a holder that places it) and the pair count on
+    // it; on the win card each one's badge, pair count and crown.
+    std::vector<SceneObject*> PlayerBadges;
+    std::vector<SceneObject*> PlayerPairsTexts;
+    std::vector<SceneObject*> WinPlayerBadges;
+    std::vector<SceneObject*> WinPlayerPairsTexts;
+    std::vector<SceneObject*> WinCrowns;
     // The six cover sets and the six picture sets, by category index.
     std::vector<SharedPictures> CardSpriteList;
     std::vector<SharedPictures> ObjectSpriteList;
@@ -217,6 +226,19 @@ private:
     // the voices' source once the name before it has ended.
     Sequence CallAfterName(std::string picture);
     ClipRef CallOf(const std::string& picture) const;
+    // Two players (game_controller_players.cpp): whether this board is
+    // played by two, the badges at its start, a pair found by the child
+    // whose turn it is, the turn passed after two different cards.
+    bool TwoPlayers() const;
+    void SetUpPlayers();
+    // The badges come in as play begins: over the preview the start button
+    // stands where they go.
+    void ShowPlayers();
+    void PlayerFoundPair();
+    void PassTheTurn();
+    void ShowTurn(bool animated);
+    Sequence HopTheTurnBadge();
+    void ShowPlayersOnWinCard();
     // The win card (game_controller_win_card.cpp).
     void ShowWinCardExtras();
     Sequence CountUpBoardCoins();
@@ -249,6 +271,8 @@ private:
     // source's volume to come back to once none is.
     int names_speaking_ = 0;
     float resting_ui_volume_ = 1.0f;
+    // The pairs each of two players has found on this board.
+    std::array<int, 2> player_pairs_{};
 };
 
 }  // namespace meadow

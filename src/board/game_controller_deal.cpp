@@ -174,6 +174,7 @@ void GameController::StartMatch() {
 // begins, whichever way the preview ended.
 void GameController::EndPreview() {
     if (StartButton) StartButton->SetActive(false);
+    ShowPlayers();
 }
 
 }  // namespace meadow

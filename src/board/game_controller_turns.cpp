@@ -87,6 +87,7 @@ Sequence GameController::CheckMatch() {
         if (first && second && IsPair(*first.get(), *second.get())) {
             DisableBtnActions();
             PlayObjectname();
+            PlayerFoundPair();
             StartSequence(MarkAsFound(first, second));
             // Both cards new to the child, and other pairs still to find.
             if (first->tag() == "Closed" && second->tag() == "Closed" && btnlist.size() >= 3) {
@@ -107,6 +108,7 @@ Sequence GameController::CheckMatch() {
         } else {
             DisableBtnActions();
             PlayByName(UiSounds, "Ui_2", audioSource);
+            PassTheTurn();
             if (Config::WrongPairWait == Config::kWrongPairUntilNextTap) {
                 // The two stay up for a child who wants to look; the next
                 // card pressed turns them back.

@@ -47,6 +47,7 @@ void GameController::ShowWinCardExtras() {
                                     {.duration = 0.9, .ease = Ease::Spring, .delay = 0.2});
     SetText(WinBoardCoinsText, "+0");
     StartSequence(CountUpBoardCoins());
+    ShowPlayersOnWinCard();
 }
 
 Sequence GameController::CountUpBoardCoins() {

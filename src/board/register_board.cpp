@@ -26,6 +26,11 @@ void RegisterBoardControllers(ControllerRegistry& registry) {
         t.Field("WinCoinRow", &GameController::WinCoinRow);
         t.Field("WinCoinPref", &GameController::WinCoinPref);
         t.Field("WinBoardCoinsText", &GameController::WinBoardCoinsText);
+        t.Field("PlayerBadges", &GameController::PlayerBadges);
+        t.Field("PlayerPairsTexts", &GameController::PlayerPairsTexts);
+        t.Field("WinPlayerBadges", &GameController::WinPlayerBadges);
+        t.Field("WinPlayerPairsTexts", &GameController::WinPlayerPairsTexts);
+        t.Field("WinCrowns", &GameController::WinCrowns);
         t.Field("TopBar", &GameController::TopBar);
         t.Field("CardGap", &GameController::CardGap);
         t.Field("CardGapLandscape", &GameController::CardGapLandscape);

@@ -26,6 +26,9 @@
 //    longer at a new screen, and now and then presses again at once.
 // Both tap only what a child could press (Engine::PressableObjects): active,
 // shown, enabled, on the screen and not covered.
+// On a board for two children either plays both children's turns: the
+// perfect one never misses, so the turn stays with the first child; the
+// random one passes it at every wrong pair.
 //
 // The pauses and choices come from the autoplay's own dice, seeded from the
 // game's seed, so one seed replays a run exactly; the game's own dice are

@@ -63,6 +63,8 @@ void DescribeConfig(StateWriter& writer) {
     writer.Bool("EggPaid", Config::EggPaid);
     writer.Bool("MusicOn", Config::MusicOn);
     writer.Bool("VoicesOn", Config::VoicesOn);
+    writer.Int("PlayerCount", Config::PlayerCount);
+    writer.Int("PlayerTurn", Config::PlayerTurn);
 }
 
 void ApplyMenuChoices(const LaunchOptions& options) {

@@ -1,6 +1,7 @@
 #include "menus/register_menus.h"
 
 #include "menus/button_animation.h"
+#include "menus/player_choice.h"
 #include "menus/toggle_music.h"
 #include "platform/scene/controller_registry.h"
 
@@ -13,6 +14,11 @@ void RegisterMenus(ControllerRegistry& registry) {
         t.Field("LevelButtons", &ButtonAnimation::LevelButtons);
         t.Command("ExploreSettings", &ButtonAnimation::ExploreSettings);
         t.Command("CloseSettingsMenu", &ButtonAnimation::CloseSettingsMenu);
+    });
+    registry.Register<PlayerChoice>("PlayerChoice", [](ControllerType::Builder<PlayerChoice>& t) {
+        t.Field("PlayerButtons", &PlayerChoice::PlayerButtons);
+        t.Command("ChooseOnePlayer", &PlayerChoice::ChooseOnePlayer);
+        t.Command("ChooseTwoPlayers", &PlayerChoice::ChooseTwoPlayers);
     });
     registry.Register<ToggleMusic>("ToggleMusic", [](ControllerType::Builder<ToggleMusic>& t) {
         t.Field("MusicOff", &ToggleMusic::MusicOff);

@@ -23,6 +23,8 @@ void Config::ResetToProcessStart() {
     SayEveryCard = 0;
     LowerCaseLetters = 0;
     PlayMinutes = 0;
+    PlayerCount = 1;
+    PlayerTurn = 0;
     EggPaid = false;
     MusicOn = VoicesOn = true;
 }

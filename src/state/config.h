@@ -63,6 +63,10 @@ struct Config {
     static inline std::int32_t LowerCaseLetters = 0;
     // Minutes of play before a rest; 0: no limit.
     static inline std::int32_t PlayMinutes = 0;
+    // Children playing one board, taking turns: 1 or 2.
+    static inline std::int32_t PlayerCount = 1;
+    // With two players: whose turn it is on the board now, 0 or 1.
+    static inline std::int32_t PlayerTurn = 0;
 
     static constexpr std::int32_t kWrongPairAsWritten = 0;
     static constexpr std::int32_t kWrongPairLonger = 1;

@@ -29,6 +29,7 @@ const std::array kStoredValues{
     StoredValue{kLowerCaseLettersKey, &Config::LowerCaseLetters, 0, {0, 1}},
     StoredValue{kPlayMinutesKey, &Config::PlayMinutes, 0, kStoredPlayMinutesRange},
     StoredValue{kTinyLevelKey, &Config::TinylevelCount, 1, kStoredLevelRange},
+    StoredValue{kPlayerCountKey, &Config::PlayerCount, 1, kStoredPlayerCountRange},
 };
 
 template <class... Ways>

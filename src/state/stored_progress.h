@@ -59,6 +59,9 @@ inline constexpr const char* kPreviewSecondsKey = "PreviewSeconds";
 inline constexpr const char* kSayEveryCardKey = "SayEveryCard";
 inline constexpr const char* kLowerCaseLettersKey = "LowerCaseLetters";
 inline constexpr const char* kPlayMinutesKey = "PlayMinutes";
+// One child, or two taking turns, as last chosen on "How hard?".
+inline constexpr const char* kPlayerCountKey = "PlayerCount";
+inline constexpr ValueRange kStoredPlayerCountRange{1, 2};
 inline constexpr ValueRange kStoredVolumeRange{0, 100};
 inline constexpr ValueRange kStoredPreviewRange{5, 60};
 inline constexpr ValueRange kStoredPlayMinutesRange{0, 240};

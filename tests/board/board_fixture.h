@@ -250,7 +250,7 @@ protected:
         }
         AssetCatalogue::ObjectSounds = std::make_shared<const SoundBank>(spoken);
         SoundBank ui;
-        for (const char* name : {"Ui_13", "Ui_2", "Ui_24", "Ui_26", "Ui_29", "AddScore", "Lucky", "clapps"})
+        for (const char* name : {"Ui_13", "Ui_2", "Ui_24", "Ui_26", "Ui_29", "AddScore", "Lucky", "clapps", "TurnSwap"})
             ui.push_back(MakeClip(name));
         AssetCatalogue::UiSounds = std::make_shared<const SoundBank>(ui);
     }
@@ -375,6 +375,29 @@ private:
         fire_places[1]->set_local_position({2, 3, 0});
         fire_places[2]->set_local_position({0, -3, 0});
 
+        // Each player's badge under the holder that places it, its pair
+        // count, and on the win card each one's badge, count and crown.
+        std::vector<SceneObject*> badges, counts, win_badges, win_counts, crowns;
+        for (int i = 1; i <= 2; ++i) {
+            const std::string n = std::to_string(i);
+            SceneObject& holder = b.AddObject("Player" + n);
+            holder.set_local_position({-1.5f + 1.6f * (i - 1), 4.6f, 0});
+            holder.SetActive(false);
+            SceneObject& badge = Add(b, "PlayerBadge" + n, {0, 0, 0}, 1.0f, &holder);
+            badge.image->catches_taps = false;
+            badges.push_back(&badge);
+            counts.push_back(&Label(b, "PlayerPairs" + n, {0.4f, 0, 0}, &badge));
+            SceneObject& win_badge = Add(b, "WinPlayer" + n, {-1.2f + 2.4f * (i - 1), -2.8f, 0}, 1.0f, &panel);
+            win_badge.image->catches_taps = false;
+            win_badge.SetActive(false);
+            win_badges.push_back(&win_badge);
+            win_counts.push_back(&Label(b, "WinPlayerPairs" + n, {0.4f, 0, 0}, &win_badge));
+            SceneObject& crown = Add(b, "WinCrown" + n, {0, 0.6f, 0}, 0.5f, &win_badge);
+            crown.image->catches_taps = false;
+            crown.SetActive(false);
+            crowns.push_back(&crown);
+        }
+
         SceneObject& start = Add(b, "StartButton", {3.2f, 4.6f, 0}, 0.8f);
         Bind(start, board, "StartMatch", nullptr);
         start.button->enabled = true;
@@ -410,6 +433,11 @@ private:
         SetField(board, "WinCoinRow", &coin_row);
         SetField(board, "WinCoinPref", win_coin);
         SetField(board, "WinBoardCoinsText", &board_coins);
+        SetField(board, "PlayerBadges", badges);
+        SetField(board, "PlayerPairsTexts", counts);
+        SetField(board, "WinPlayerBadges", win_badges);
+        SetField(board, "WinPlayerPairsTexts", win_counts);
+        SetField(board, "WinCrowns", crowns);
         if (tamper) tamper(static_cast<GameController&>(board));
     }
 

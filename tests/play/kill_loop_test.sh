@@ -47,8 +47,8 @@ declare -rA PLACE=([Easy]=1 [Normal]=2 [Hard]=3 [Tiny]=4)
 readonly HEADER="# Memory Meadow progress"
 # Every stored key, in the order the file holds them (by name).
 readonly KEYS=(EasyLevelNum EffectsVolume EggPaid EggsIndex HardLevelNum LowerCaseLetters MusicOn MusicVolume
-  NormalLevelNum PlayMinutes PreviewSeconds RemainCoins SayEveryCard StickerIndex StickerPlaces TinyLevelNum
-  VoicesOn VoicesVolume WrongPairWait)
+  NormalLevelNum PlayMinutes PlayerCount PreviewSeconds RemainCoins SayEveryCard StickerIndex StickerPlaces
+  TinyLevelNum VoicesOn VoicesVolume WrongPairWait)
 # Progress is written as "COINS EASY NORMAL HARD TINY" below, and the cupboard
 # as "STICKERS PLACES PAID" (the stickers won in the cycle of 32, the filled
 # places as one bit each, and whether an egg was paid for and not opened).

@@ -21,7 +21,8 @@ def stored_values(config):
         "EggPaid": int(config["EggPaid"]), "MusicOn": int(config["MusicOn"]), "VoicesOn": int(config["VoicesOn"]),
         # The grown-ups' choices, under their own names.
         **{key: config[key] for key in ("MusicVolume", "VoicesVolume", "EffectsVolume", "WrongPairWait",
-                                        "PreviewSeconds", "SayEveryCard", "LowerCaseLetters", "PlayMinutes")},
+                                        "PreviewSeconds", "SayEveryCard", "LowerCaseLetters", "PlayMinutes",
+                                        "PlayerCount")},
     }
 
 

@@ -2,7 +2,8 @@
 # Every scene in windows of every shape: a 9:16 phone, the 7-inch tablet
 # held both ways, a 16:9 and a 21:9 monitor, and a square. The headless game
 # plays to each moment a family meets (the start-up screen, both menus, the
-# three boards with their faces shown and in play, the win card, both
+# three boards with their faces shown and in play, the win card, a board
+# and its win card for two children taking turns, both
 # panels, the grown-ups' check and corner, the bonus scene, the sticker book
 # with stickers in it), and each moment's state
 # dump and picture must show:
@@ -68,6 +69,9 @@ for size in "${sizes[@]}"; do
   # A full set of stickers won, for the sticker book.
   mkdir -p "$size/collector"
   printf 'StickerIndex=16\nStickerPlaces=65535\n' >"$size/collector/progress.txt"
+  # Two children taking turns.
+  mkdir -p "$size/two"
+  printf '# Memory Meadow progress\nPlayerCount=2\n' >"$size/two/progress.txt"
   play "$size" menus --seed 1 --run 9 --tap Btn_Play@2 --tap Btn_Go@5 -- startup@1.9 difficulty@4.5 categories@8.5
   play "$size" settings --seed 1 --run 6 --tap Btn_Play@2 --tap Btn_Settings@4 -- settings@5.5
   play "$size" rate --seed 1 --store-url "$store" --run 8 --tap Btn_Play@2 --tap Btn_Rate@4 --tap Btn_Review@5.5 \
@@ -90,6 +94,8 @@ print(first + second)' "$size/sum.json")
     -- tiny-preview@2 tiny-play@4.5 tiny-win@8
   play "$size" easy --seed 1 --start GameScene_Easy --difficulty Easy --category 2 --autoplay perfect --run 11 \
     -- easy-preview@2 easy-play@6 win@10
+  play "$size" two --seed 1 --data-dir two --start GameScene_Easy --difficulty Easy --category 2 \
+    --autoplay perfect --run 11 -- two-preview@2 two-play@6 two-win@10
   play "$size" normal --seed 1 --start GameScene_Normal --difficulty Normal --category 5 --autoplay perfect \
     --run 13 -- normal-preview@2 normal-play@12.5
   play "$size" hard --seed 1 --start GameScene_Hard --difficulty Hard --category 3 --autoplay perfect --run 15 \
@@ -120,7 +126,7 @@ sizes = sys.argv[1:]
 # Each moment, the scene it shows and a button that proves the moment came.
 moments = {
     "startup": ("Startup", "Btn_Play"),
-    "difficulty": ("CategoryScene", "Btn_Go"),
+    "difficulty": ("CategoryScene", "Pic_TwoPlayers"),
     "categories": ("Objects_Menu", "5"),
     "settings": ("CategoryScene", "Btn_CloseSettings"),
     "rate-us": ("CategoryScene", "Btn_Review"),
@@ -132,6 +138,9 @@ moments = {
     "easy-preview": ("GameScene_Easy", "Btn_Start"),
     "easy-play": ("GameScene_Easy", "Btn_Home"),
     "win": ("GameScene_Easy", "Btn_Next"),
+    "two-preview": ("GameScene_Easy", "Btn_Start"),
+    "two-play": ("GameScene_Easy", "Btn_Home"),
+    "two-win": ("GameScene_Easy", "Btn_Next"),
     "normal-preview": ("GameScene_Normal", "Btn_Start"),
     "normal-play": ("GameScene_Normal", "Btn_Home"),
     "hard-preview": ("GameScene_Hard", "Btn_Start"),
@@ -162,6 +171,16 @@ for size in sizes:
         where = f"{size} {moment}"
         if dump["scene"] != scene or not any(b["name"] == proof for b in dump["buttons"]):
             problems.append(f"{where}: shows {dump['scene']} without {proof}, not the moment meant")
+
+# Two children's boards show both badges' counts in place of the level, and
+# their win card both children's pairs.
+shown_texts = {"two-play": {"PlayerPairs1", "PlayerPairs2"}, "two-win": {"WinPlayerPairs1", "WinPlayerPairs2"}}
+for (size, moment), dump in dumps.items():
+    names = {t["name"] for t in dump["texts"]}
+    if moment in shown_texts and not shown_texts[moment] <= names:
+        problems.append(f"{size} {moment}: shows {sorted(names)}, not both children's pairs")
+    if moment == "two-play" and "LevelNum" in names:
+        problems.append(f"{size} {moment}: the level badge shows beside the children's badges")
 
 for (size, moment), dump in dumps.items():
     where = f"{size} {moment}"

@@ -49,6 +49,8 @@ struct SoakCase {
     std::vector<std::string> reaches;
     // What the game must have made for a moment (see SoakWatch::Transients).
     std::vector<std::string> shows = {};
+    // Children taking turns, as "How hard?" last stored it.
+    int players = 1;
 };
 
 void PrintTo(const SoakCase& c, std::ostream* out) { *out << c.name; }
@@ -64,7 +66,8 @@ const SoakCase kSoaks[] = {
      {"Btn_Play", "Pill_*", "Btn_Go", "Btn_Home", "Btn_Back", "Btn_Next"}},
     {"CategoryScene", "CategoryScene", std::nullopt, std::nullopt, 0, 540, 960, 28, 8,
      {"Pill_Tiny", "Pill_Easy", "Pill_Normal", "Pill_Hard", "Btn_Go", "Btn_Settings", "Btn_Music", "Btn_Audio",
-      "Btn_CloseSettings", "Btn_Quit", "Btn_Rate", "Btn_CloseRate", "Btn_Review", "Gate_Key*", "Btn_CloseGate", "Btn_GrownUps"}},
+      "Btn_CloseSettings", "Btn_Quit", "Btn_Rate", "Btn_CloseRate", "Btn_Review", "Gate_Key*", "Btn_CloseGate", "Btn_GrownUps",
+      "Pic_OnePlayer", "Pic_TwoPlayers"}},
     {"ObjectsMenu", "Objects_Menu", std::nullopt, std::nullopt, 60, 540, 960, 31, 6,
      {"0", "1", "2", "3", "4", "5", "Btn_Back", "Btn_Stickers"}},
     {"EasyAnimals", "GameScene_Easy", Difficulty::Easy, 2, 90, 540, 960, 41, 5,
@@ -84,6 +87,10 @@ const SoakCase kSoaks[] = {
     {"EasyOnATablet", "GameScene_Easy", Difficulty::Easy, 3, 90, 768, 1024, 81, 4,
      {"Btn_Start", "Btn_Home", "Btn_Next", "Card1", "Card2", "Card3"},
      {"ScorePopupWide", "CoinBurst", "Firework"}},
+    // Two children taking turns, the turn passing at every wrong pair.
+    {"EasyTwoChildren", "GameScene_Easy", Difficulty::Easy, 1, 90, 540, 960, 91, 5,
+     {"Btn_Start", "Btn_Home", "Btn_Next", "Card1", "Card2", "Card3", "Card3_Match"},
+     {"ScorePopup", "Firework"}, 2},
     // Coins for several visits: every won board leads to the egg.
     {"Bonus", "BonusScene", Difficulty::Easy, 4, 480, 540, 960, 71, 6, {"Egg", "Btn_Back", "Btn_Next"},
      {"Sparkle", "Fader"}},
@@ -137,6 +144,7 @@ TEST_P(MonkeySoakTest, KeepsTheGamesRulesAfterEveryFrame) {
     const bool starts_in_bonus = std::string(soak.start) == "BonusScene";
     MemoryStore store;
     if (soak.coins > 0) store.SetInt(kCoinsKey, soak.coins);
+    store.SetInt(kPlayerCountKey, soak.players);
     testing::SoakWatch watch(testing::SceneObjectCounts("scenes"), soak.coins);
 
     const double soak_seconds = soak.minutes * 60 * testing::LongRunScale();

@@ -96,7 +96,7 @@ protected:
     // opens it (it keeps the voices and publishes the pictures), then the
     // scene, with a category chosen for a board and a board to return to
     // for the bonus scene.
-    void Open(const std::string& scene, Window window) {
+    void Open(const std::string& scene, Window window, int players = 1) {
         window_ = window;
         settings_shared_.Reset();
         driver_.reset();
@@ -112,6 +112,7 @@ protected:
         progress_ = MemoryStore();
         progress_.SetInt(kStickerIndexKey, 16);
         progress_.SetInt(kStickerPlacesKey, 0xFFFF);
+        progress_.SetInt(kPlayerCountKey, players);
         options.store = &progress_;
         driver_ = std::make_unique<HeadlessDriver>(*scenes_, registry_, options);
         // A store page, so the rate-us dialog leads to the grown-ups' check.
@@ -172,6 +173,39 @@ protected:
         std::string list;
         for (const std::string& line : offenders) list += "\n  " + line;
         EXPECT_TRUE(offenders.empty()) << list;
+    }
+
+    // A picture's box in window pixels (y down): left, top, right, bottom;
+    // `scale` in place of its own, and `lift` world units above it.
+    struct Box {
+        float left, top, right, bottom;
+    };
+    Box BoxOf(const SceneObject& o, float scale, float lift = 0) const {
+        const Camera& camera = driver_->engine().camera();
+        const float ppu = camera.pixels_per_unit();
+        const ScreenPoint centre = camera.WorldToScreen(o.world_transform().position);
+        const float half_w = o.image->DrawWidth() * scale * ppu / 2, half_h = o.image->DrawHeight() * scale * ppu / 2;
+        return {centre.x - half_w, centre.y - half_h - lift * ppu, centre.x + half_w, centre.y + half_h};
+    }
+    Box BoxOf(const SceneObject& o) const { return BoxOf(o, std::fabs(o.world_transform().scale.y)); }
+    static bool Overlap(const Box& a, const Box& b) {
+        return std::min(a.right, b.right) - std::max(a.left, b.left) > 0.5f &&
+               std::min(a.bottom, b.bottom) - std::max(a.top, b.top) > 0.5f;
+    }
+    // One line for each of `pictures` that comes closer than 3 % of the
+    // short side to an edge of the window or lies over a button.
+    std::vector<std::string> Crowding(const std::string& where, const std::vector<std::pair<std::string, Box>>& pictures) {
+        std::vector<std::string> lines;
+        const float margin = 0.03f * std::min(window_.width, window_.height);
+        for (const auto& [name, box] : pictures) {
+            const std::string at = where + " at " + Named(window_) + ": " + name;
+            if (box.left < margin - 0.5f || box.top < margin - 0.5f || box.right > window_.width - margin + 0.5f ||
+                box.bottom > window_.height - margin + 0.5f)
+                lines.push_back(at + " comes closer than " + Pixels(margin) + " px to an edge");
+            for (const SceneObject* button : driver_->engine().PressableObjects())
+                if (Overlap(box, BoxOf(*button))) lines.push_back(at + " lies over " + button->name());
+        }
+        return lines;
     }
 
     CapturedLog log_;
@@ -259,6 +293,50 @@ TEST_F(TouchTargetsTest, TheWinPopupOfEveryBoardHasOnlyLargeButtonsAboveTheWrist
             driver_->RunFor(1.5);  // the popup grows in
             ASSERT_TRUE(Pressable("Btn_Next")) << "the popup went before it had settled";
             ExpectWellSized(std::string(board) + " (win popup)");
+        }
+}
+
+// Two children's badges: in play, each at the size of the turn's badge and
+// at the top of its hop, they stay on the screen, off every button and off
+// each other; on the win card they and their crowns keep off the next
+// button.
+TEST_F(TouchTargetsTest, TwoPlayersBadgesKeepOnTheScreenAndOffEveryButtonInEveryWindow) {
+    constexpr float kHop = 0.1f;  // the turn badge's hop
+    for (const Window window : kWindows)
+        for (const char* board : {"GameScene_Easy", "GameScene_Normal", "GameScene_Hard"}) {
+            SCOPED_TRACE(std::string(board) + " at " + Named(window));
+            Open(board, window, 2);
+            if (HasFatalFailure()) return;
+            Settle();
+            const SceneObject* badges[] = {driver_->Find("PlayerBadge1"), driver_->Find("PlayerBadge2")};
+            ASSERT_TRUE(badges[0] && badges[1] && badges[0]->active_in_hierarchy() && badges[1]->active_in_hierarchy());
+            const float turn = std::fabs(badges[Config::PlayerTurn]->world_transform().scale.y);
+            const float other = std::fabs(badges[1 - Config::PlayerTurn]->world_transform().scale.y);
+            ASSERT_GT(turn, other) << "the turn's badge is not the large one";
+            std::vector<std::pair<std::string, Box>> pictures;
+            for (const SceneObject* badge : badges) pictures.emplace_back(badge->name(), BoxOf(*badge, turn, kHop));
+            std::vector<std::string> lines = Crowding(board, pictures);
+            for (int large = 0; large < 2; ++large)
+                if (Overlap(BoxOf(*badges[large], turn), BoxOf(*badges[1 - large], other)))
+                    lines.push_back(Named(window) + ": the badges overlap while " + badges[large]->name() + " is large");
+
+            Autoplay autoplay(driver_->engine(), AutoplayMode::Perfect, 1, kStartupScene);
+            const double give_up = driver_->now() + 90;
+            while (!Pressable("Btn_Next") && !driver_->engine().clock().Reached(give_up)) {
+                autoplay.BeforeFrame();
+                driver_->Step();
+            }
+            ASSERT_TRUE(Pressable("Btn_Next")) << "no level won in 90 s of play";
+            driver_->RunFor(1.5);  // the card and its badges grow in
+            pictures.clear();
+            for (const char* name : {"WinPlayer1", "WinPlayer2", "WinCrown1", "WinCrown2"})
+                if (const SceneObject* o = driver_->Find(name); o && o->active_in_hierarchy())
+                    pictures.emplace_back(name, BoxOf(*o));
+            EXPECT_GE(pictures.size(), 3u) << "the win card shows too few badges and crowns";
+            for (const std::string& line : Crowding(std::string(board) + " (win card)", pictures)) lines.push_back(line);
+            std::string list;
+            for (const std::string& line : lines) list += "\n  " + line;
+            EXPECT_TRUE(lines.empty()) << list;
         }
 }
 

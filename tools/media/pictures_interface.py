@@ -694,6 +694,117 @@ def choice_button(world_width: float, colour: Colour, world_height: float = 1.1)
 
 # --- The catalogue ----------------------------------------------------------------------------
 
+# --- Players ----------------------------------------------------------------------------------
+
+def child_figure(cx: float, feet: float, height: float, fill: str, shade: str) -> list[str]:
+    """A small child seen from the front: a round head over a rounded body, in one colour."""
+    head_r = height * 0.2
+    body_w, body_h = height * 0.5, height * 0.52
+    body_top = feet - body_h
+    body = (f"M{number(cx - body_w / 2)} {number(feet)} "
+            f"Q{number(cx - body_w / 2)} {number(body_top)} {number(cx)} {number(body_top)} "
+            f"Q{number(cx + body_w / 2)} {number(body_top)} {number(cx + body_w / 2)} {number(feet)} Z")
+    head_cy = body_top - head_r * 1.08
+    lift = height * 0.03
+    return [element("path", d=body, fill=shade, opacity=0.45, transform=f"translate(0 {number(lift)})"),
+            element("circle", cx=cx, cy=head_cy + lift, r=head_r, fill=shade, opacity=0.45),
+            element("path", d=body, fill=fill),
+            element("circle", cx=cx, cy=head_cy, r=head_r, fill=fill)]
+
+
+def players_button(children: int, colour: Colour, selected: bool) -> Drawing:
+    """One child or two children on a round button; the chosen one wears a golden ring."""
+    d = Drawing(1.9, 1.9)
+    s = d.width
+    body = circle(s / 2, s * 0.48, s * 0.4)
+    if selected:
+        d.add(body.grown(8).draw(fill="none", stroke="#FFD84A", stroke_width=14, filter=d.blur(3.5)),
+              body.grown(7).draw(fill="none", stroke="#FFC928", stroke_width=10),
+              body.grown(7).draw(fill="none", stroke="#FFF3B0", stroke_width=3))
+    d.add(*glossy(d, body, colour, outline=s * 0.035, lift=s * 0.03))
+    feet = s * 0.48 + s * 0.27
+    if children == 1:
+        d.add(*child_figure(s / 2, feet, s * 0.5, "#FFFFFF", colour.dark))
+    else:
+        d.add(*child_figure(s * 0.37, feet, s * 0.46, "#FFFFFF", colour.dark),
+              *child_figure(s * 0.63, feet, s * 0.4, "#FFF3B0", colour.dark))
+    if selected:
+        d.add(sparkle(s * 0.82, s * 0.16, 10, "#FFFFFF"))
+    return d
+
+
+def animal_face(d: Drawing, animal: str, cx: float, cy: float, r: float) -> list[str]:
+    """A friendly cat or rabbit face, drawn from circles, so each player is known without a word."""
+    ink = "#4A3426"
+    fur, inner = ("#FFB45C", "#FFD9A8") if animal == "cat" else ("#F4F1F8", "#FFC2DA")
+    parts = []
+    if animal == "cat":
+        for side in (-1, 1):
+            tip = f"M{number(cx + side * r * 0.95)} {number(cy - r * 1.05)}"
+            ear = (tip + f" L{number(cx + side * r * 0.25)} {number(cy - r * 0.7)}"
+                   f" L{number(cx + side * r * 0.85)} {number(cy - r * 0.15)} Z")
+            parts.append(element("path", d=ear, fill=fur, stroke=ink, stroke_width=r * 0.07,
+                                 stroke_linejoin="round"))
+    else:
+        for side in (-1, 1):
+            ex = cx + side * r * 0.4
+            parts += [element("ellipse", cx=ex, cy=cy - r * 1.05, rx=r * 0.24, ry=r * 0.62, fill=fur, stroke=ink,
+                              stroke_width=r * 0.07),
+                      element("ellipse", cx=ex, cy=cy - r * 1.02, rx=r * 0.11, ry=r * 0.45, fill=inner)]
+    parts.append(element("circle", cx=cx, cy=cy, r=r * 0.82, fill=fur, stroke=ink, stroke_width=r * 0.07))
+    for side in (-1, 1):
+        parts += [element("circle", cx=cx + side * r * 0.32, cy=cy - r * 0.12, r=r * 0.11, fill=ink),
+                  element("circle", cx=cx + side * r * 0.28, cy=cy - r * 0.16, r=r * 0.035, fill="#FFFFFF"),
+                  element("circle", cx=cx + side * r * 0.5, cy=cy + r * 0.2, r=r * 0.13, fill="#FF8FA8",
+                          opacity=0.6)]
+    parts += [element("ellipse", cx=cx, cy=cy + r * 0.12, rx=r * 0.1, ry=r * 0.07, fill="#E0607A"),
+              element("path", d=f"M{number(cx - r * 0.18)} {number(cy + r * 0.3)} Q{number(cx)} "
+                                f"{number(cy + r * 0.45)} {number(cx + r * 0.18)} {number(cy + r * 0.3)}",
+                      fill="none", stroke=ink, stroke_width=r * 0.06, stroke_linecap="round")]
+    return parts
+
+
+def player_badge(animal: str, colour: Colour) -> Drawing:
+    """A player's badge at the top of a board: their animal on the left, room for the pair count on the right."""
+    d = Drawing(2.1, 1.1)
+    w, h = d.width, d.height
+    body = pill(6, 5, w - 12, h - 14)
+    d.add(*glossy(d, body, colour, outline=5, lift=4))
+    face_cy = 5 + (h - 14) / 2
+    d.add(element("circle", cx=h * 0.5, cy=face_cy, r=h * 0.38, fill="#FFFFFF", opacity=0.9))
+    d.add(*animal_face(d, animal, h * 0.5, face_cy + h * 0.06, h * 0.24))
+    d.add(pill(h * 0.98, face_cy - h * 0.27, w - h * 1.16, h * 0.54).draw(fill="#FFFFFF", opacity=0.85))
+    return d
+
+
+def crown() -> Drawing:
+    """The golden crown over the winner's badge on the win card; both wear one after a draw."""
+    d = Drawing(1.2, 0.9)
+    w, h = d.width, d.height
+    outline = (f"M{number(w * 0.1)} {number(h * 0.86)} L{number(w * 0.06)} {number(h * 0.3)} "
+               f"L{number(w * 0.3)} {number(h * 0.55)} L{number(w * 0.5)} {number(h * 0.12)} "
+               f"L{number(w * 0.7)} {number(h * 0.55)} L{number(w * 0.94)} {number(h * 0.3)} "
+               f"L{number(w * 0.9)} {number(h * 0.86)} Z")
+    d.add(element("path", d=outline, fill="#000", filter=d.shadow(blur=3, dy=3)),
+          element("path", d=outline, fill=d.gradient([(0, "#FFF3A0"), (0.55, GOLD.base), (1, "#F0A30F")]),
+                  stroke=GOLD.dark, stroke_width=5, stroke_linejoin="round"))
+    for x, y in ((0.06, 0.3), (0.5, 0.12), (0.94, 0.3)):
+        d.add(element("circle", cx=w * x, cy=h * y, r=h * 0.07, fill="#FFFFFF", stroke=GOLD.dark, stroke_width=3))
+    for x, fill in ((0.3, CORAL.base), (0.5, SKY.base), (0.7, GREEN.base)):
+        d.add(element("circle", cx=w * x, cy=h * 0.7, r=h * 0.07, fill=fill))
+    return d
+
+
+def player_pictures(drawings: dict[str, Drawing]) -> None:
+    """The two-player pictures: the choice on "How hard?", each player's badge, the winner's crown."""
+    for key, children, colour in (("one", 1, ORANGE), ("two", 2, TEAL)):
+        drawings[f"ui/players_{key}"] = players_button(children, colour, False)
+        drawings[f"ui/players_{key}_on"] = players_button(children, colour, True)
+    drawings["ui/player_badge_1"] = player_badge("cat", CORAL)
+    drawings["ui/player_badge_2"] = player_badge("rabbit", SKY)
+    drawings["ui/crown"] = crown()
+
+
 def pictures(font: Font) -> dict[str, Drawing]:
     """Every interface picture by id, in the order of the contact sheet."""
     drawings: dict[str, Drawing] = {"ui/title": title(font)}
@@ -759,6 +870,7 @@ def pictures(font: Font) -> dict[str, Drawing]:
     drawings["ui/choice_narrow"] = choice_button(2.25, SKY, world_height=1.0)
     drawings["ui/choice_small"] = choice_button(2.15, TEAL)
     drawings["ui/choice_warn"] = choice_button(2.15, CORAL)
+    player_pictures(drawings)
     return drawings
 
 

@@ -163,6 +163,12 @@ def soft_bell() -> dict:
     return {"post": ["reverb", "40", "50", "50"], "layers": layers}
 
 
+def turn_swap() -> dict:
+    """The other child's turn: two soft plucks, high then low, like a "your go" call across the table."""
+    layers = pluck("E6", 0.0, 0.22, gain=0.8) + pluck("G5", 0.14, 0.3, gain=0.9)
+    return {"post": ["lowpass", "6000", "reverb", "20", "50", "30"], "layers": layers}
+
+
 def next_jingle() -> dict:
     layers = pluck("C5", 0.0, 0.18) + pluck("E5", 0.08, 0.18) + pluck("G5", 0.16, 0.18)
     layers += bell("C6", 0.24, 0.3, gain=0.9)
@@ -286,6 +292,7 @@ UI_CLIPS = [
     ("Ui_13", card_tap), ("Ui_2", turn_back), ("Ui_17", button_pop), ("Ui_11", rising_chime),
     ("Ui_24", whoosh_and_pluck), ("Ui_26", new_board_shimmer), ("Ui_29", peek_tinkle), ("Ui_10", soft_bell),
     ("b_18", next_jingle), ("clapps", applause), ("AddScore", coin), ("Lucky", lucky),
+    ("TurnSwap", turn_swap),
 ]
 BONUS_CLIPS = [
     ("egg_open", egg_crack), ("crushed", crunch), ("egg shake", egg_rattle), ("drag", soft_swoosh),

@@ -73,6 +73,18 @@ WIDE_LEVEL_AT = (-0.5, WIDE_BAR_Y)
 WIDE_START_AT, WIDE_START_SCALE = (-0.5, WIDE_BAR_Y), 1 / 1.2
 WIDE_COIN_BADGE_AT = (3.68, WIDE_BAR_Y)
 WIDE_COIN_AT = (2.68, WIDE_BAR_Y)
+# Two children taking turns: their badges take the level badge's place in
+# the bar (the level shows on the win card), drawn under the start button,
+# which covers them only while the faces are shown. On the win card they sit
+# under the panel, or beside it in landscape, each with its crown.
+PLAYER_AT = [(-1.42, BAR_Y), (0.2, BAR_Y)]
+WIDE_PLAYER_AT = [(-1.6, WIDE_BAR_Y - 0.12), (0.6, WIDE_BAR_Y - 0.12)]
+PLAYER_PAIRS_AT = (0.44, -0.04)
+PLAYER_PAIRS_COLOUR = [0.25, 0.2, 0.3, 1]
+WIN_PLAYER_AT = [(-1.25, -3.1), (1.25, -3.1)]
+WIDE_WIN_PLAYER_AT, WIDE_WIN_PLAYER_SCALE = [(-3.75, 0.1), (3.75, 0.1)], 0.8
+WIN_PLAYER_SCALE = 0.9
+CROWN_AT, CROWN_SCALE = (-0.5, 0.62), 0.8
 TOP_BAR = ["Btn_Home", "LevelBadge", "CoinBadge", "Image_Coin", "Btn_Start"]
 
 LEVEL_TEXT_COLOUR = [0.16, 0.42, 0.18, 1]
@@ -202,6 +214,62 @@ def top_bar():
     ]
 
 
+def player_badges():
+    """Each player's badge in the bar: a holder the layout places, the badge the board sizes and hops."""
+    return [
+        {
+            "name": f"Player{i + 1}",
+            "active": False,
+            "position": list(at),
+            "layout": bar_layout("top", wide),
+            "children": [
+                {
+                    "name": f"PlayerBadge{i + 1}",
+                    "image": {"picture": f"ui/player_badge_{i + 1}", "catches_taps": False},
+                    "children": [
+                        {
+                            "name": f"PlayerPairs{i + 1}",
+                            "position": list(PLAYER_PAIRS_AT),
+                            "text": {"text": "0", "size": 0.62, "color": PLAYER_PAIRS_COLOUR},
+                        }
+                    ],
+                }
+            ],
+        }
+        for i, (at, wide) in enumerate(zip(PLAYER_AT, WIDE_PLAYER_AT))
+    ]
+
+
+def win_players():
+    """Both players' badges on the win card, their pairs on them and a crown for the one with more."""
+    return [
+        {
+            "name": f"WinPlayer{i + 1}",
+            "active": False,
+            "position": list(at),
+            "scale": [WIN_PLAYER_SCALE, WIN_PLAYER_SCALE, 1],
+            "image": {"picture": f"ui/player_badge_{i + 1}", "catches_taps": False},
+            "layout": {"landscape": {"position": list(wide), "anchor": [0.5 if wide[0] > 0 else -0.5, 0],
+                                     "scale": [WIDE_WIN_PLAYER_SCALE, WIDE_WIN_PLAYER_SCALE, 1]}},
+            "children": [
+                {
+                    "name": f"WinPlayerPairs{i + 1}",
+                    "position": list(PLAYER_PAIRS_AT),
+                    "text": {"text": "0", "size": 0.62, "color": PLAYER_PAIRS_COLOUR},
+                },
+                {
+                    "name": f"WinCrown{i + 1}",
+                    "active": False,
+                    "position": list(CROWN_AT),
+                    "scale": [CROWN_SCALE, CROWN_SCALE, 1],
+                    "image": {"picture": "ui/crown", "catches_taps": False},
+                },
+            ],
+        }
+        for i, (at, wide) in enumerate(zip(WIN_PLAYER_AT, WIDE_WIN_PLAYER_AT))
+    ]
+
+
 def win_menu():
     return {
         "name": "WinMenu",
@@ -259,7 +327,8 @@ def win_menu():
                 "layout": {"landscape": {"position": list(wide), "anchor": [0.5 if wide[0] > 0 else -0.5, 0]}},
             }
             for i, (at, wide) in enumerate(zip(FIRE_PLACES, WIDE_FIRE_PLACES))
-        ],
+        ]
+        + win_players(),
     }
 
 
@@ -285,6 +354,7 @@ def board_scene(pairs, columns, rows, scale, gap_x, gap_y, card_w, card_h, wide_
     objects = [
         background(),
         *cards,
+        *player_badges(),
         *top_bar(),
         {
             "name": "LuckyPopup",
@@ -328,6 +398,11 @@ def board_scene(pairs, columns, rows, scale, gap_x, gap_y, card_w, card_h, wide_
                         "WinCoinPref": "win_coin",
                         "WinBoardCoinsText": "WinBoardCoinsText",
                         "TopBar": TOP_BAR,
+                        "PlayerBadges": ["PlayerBadge1", "PlayerBadge2"],
+                        "PlayerPairsTexts": ["PlayerPairs1", "PlayerPairs2"],
+                        "WinPlayerBadges": ["WinPlayer1", "WinPlayer2"],
+                        "WinPlayerPairsTexts": ["WinPlayerPairs1", "WinPlayerPairs2"],
+                        "WinCrowns": ["WinCrown1", "WinCrown2"],
                         "CardGap": [gap_x, gap_y],
                         "CardGapLandscape": [wide_gap_x, wide_gap_y],
                     },
