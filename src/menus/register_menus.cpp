@@ -1,6 +1,7 @@
 #include "menus/register_menus.h"
 
 #include "menus/button_animation.h"
+#include "menus/own_photos_button.h"
 #include "menus/toggle_music.h"
 #include "platform/scene/controller_registry.h"
 
@@ -14,6 +15,7 @@ void RegisterMenus(ControllerRegistry& registry) {
         t.Command("ExploreSettings", &ButtonAnimation::ExploreSettings);
         t.Command("CloseSettingsMenu", &ButtonAnimation::CloseSettingsMenu);
     });
+    RegisterOwnPhotosButton(registry);
     registry.Register<ToggleMusic>("ToggleMusic", [](ControllerType::Builder<ToggleMusic>& t) {
         t.Field("MusicOff", &ToggleMusic::MusicOff);
         t.Field("MusicOn", &ToggleMusic::MusicOn);
