@@ -64,6 +64,7 @@ int RunHeadless(const meadow::LaunchOptions& options, const meadow::GameDefiniti
     return runner.Run();
 }
 
+#if !defined(__EMSCRIPTEN__)
 // The data folder the photos go to: the one the command line names, else
 // the user's; a headless run keeps nothing unless it is given one.
 std::filesystem::path PhotosDataFolder(const meadow::LaunchOptions& options) {
@@ -105,6 +106,7 @@ std::vector<meadow::Picture> GatherOwnPhotos(const std::filesystem::path& folder
     }
     return meadow::OwnPhotoCards(folder);
 }
+#endif
 
 }  // namespace
 
@@ -123,10 +125,12 @@ int main(int argc, char** argv) {
         std::puts("memory-meadow " MEMORY_MEADOW_VERSION);
         return 0;
     }
+#if !defined(__EMSCRIPTEN__)
     if (!options.add_photos.empty()) {
         meadow::Log log;
         return AddPhotos(options, log);
     }
+#endif
     if (!options.headless && !options.list_media && !DisplayMayExist()) {
         std::fprintf(stderr, "%s\n", meadow::kNoDisplayMessage.data());
         return 1;
