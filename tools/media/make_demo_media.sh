@@ -74,7 +74,7 @@ def write_json(path, data):
 
 out = Path(out)
 write_json(out / "parts" / "demo.json", part)
-manifest = {"pictures": {}, "clips": {}, "sets": {}, "banks": {}}
+manifest = {"pictures": {}, "clips": {}, "sets": {}, "banks": {}, "calls": {}}
 for part_file in sorted((out / "parts").glob("*.json")):
     for section, entries in json.loads(part_file.read_text()).items():
         if section not in manifest:
