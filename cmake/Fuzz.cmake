@@ -1,5 +1,5 @@
-# libFuzzer targets for the two readers of outside bytes: the scene-file
-# loader and the progress store. They need clang; tools/fuzz.sh configures a
+# libFuzzer targets for the readers of outside bytes: the scene-file
+# loader, the progress store and the first look at a family photo. They need clang; tools/fuzz.sh configures a
 # build folder of their own and builds only them.
 
 if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
@@ -27,6 +27,7 @@ endfunction()
 
 meadow_add_fuzz_target(meadow-fuzz-scene scene_loader_fuzz.cpp)
 meadow_add_fuzz_target(meadow-fuzz-store store_fuzz.cpp)
+meadow_add_fuzz_target(meadow-fuzz-photo photo_header_fuzz.cpp)
 
-# Builds both targets: cmake --build build-fuzz --target meadow-fuzz
-add_custom_target(meadow-fuzz DEPENDS meadow-fuzz-scene meadow-fuzz-store)
+# Builds every target: cmake --build build-fuzz --target meadow-fuzz
+add_custom_target(meadow-fuzz DEPENDS meadow-fuzz-scene meadow-fuzz-store meadow-fuzz-photo)

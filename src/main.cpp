@@ -3,6 +3,7 @@
 // headless run on a virtual clock).
 
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -11,12 +12,16 @@
 #include "platform/engine/game_definition.h"
 #include "platform/app/launch_options.h"
 #include "platform/app/log.h"
+#include "platform/app/log_text.h"
 #include "platform/engine/game_definition.h"
 #include "platform/headless/headless_runner.h"
+#include "platform/host/data_folder.h"
 #include "platform/host/host_start.h"
+#include "platform/host/own_photos.h"
 #include "platform/loader/media_listing.h"
 #include "platform/loader/scene_file_source.h"
 #include "platform/sdl/sdl_game_loop.h"
+#include "platform/sdl/photo_import.h"
 #include "platform/sdl/sdl_libraries.h"
 #include "platform/sdl/sdl_shot_target.h"
 #include "game/game_settings.h"
@@ -59,6 +64,50 @@ int RunHeadless(const meadow::LaunchOptions& options, const meadow::GameDefiniti
     return runner.Run();
 }
 
+#if !defined(__EMSCRIPTEN__)
+// The data folder the photos go to: the one the command line names, else
+// the user's; a headless run keeps nothing unless it is given one.
+std::filesystem::path PhotosDataFolder(const meadow::LaunchOptions& options) {
+    if (options.headless || !options.data_dir.empty()) return options.data_dir;
+    return meadow::UserDataFolder();
+}
+
+// --add-photos: one line for each file, and the game does not start.
+int AddPhotos(const meadow::LaunchOptions& options, meadow::Log& log) {
+    const std::filesystem::path folder = options.data_dir.empty() ? meadow::UserDataFolder() : options.data_dir;
+    if (folder.empty()) {
+        std::fputs("memory-meadow: no data folder to keep the photos in (try --data-dir DIR)\n", stderr);
+        return 1;
+    }
+    const meadow::SdlLibraries libraries(log, meadow::SdlLibraries::Wants{});
+    int skipped = 0;
+    for (const std::filesystem::path& photo : options.add_photos) {
+        const meadow::PhotoImport imported = meadow::ImportPhoto(photo, folder);
+        if (imported.ok) {
+            std::printf("memory-meadow: added %s\n", meadow::Quoted(photo.string()).c_str());
+        } else {
+            std::printf("memory-meadow: skipped %s: %s\n", meadow::Quoted(photo.string()).c_str(),
+                        imported.why.c_str());
+            ++skipped;
+        }
+    }
+    const std::size_t cards = meadow::OwnPhotoCards(folder).size();
+    std::printf("memory-meadow: the family's set has %zu photo%s\n", cards, cards == 1 ? "" : "s");
+    return skipped == 0 ? 0 : 1;
+}
+
+// The photo cards for this run, after making cards of any photos newly put
+// into the data folder's photos folder.
+std::vector<meadow::Picture> GatherOwnPhotos(const std::filesystem::path& folder, meadow::Log& log) {
+    if (folder.empty()) return {};
+    {
+        const meadow::SdlLibraries libraries(log, meadow::SdlLibraries::Wants{});
+        meadow::ImportDroppedPhotos(folder, log);
+    }
+    return meadow::OwnPhotoCards(folder);
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -76,6 +125,12 @@ int main(int argc, char** argv) {
         std::puts("memory-meadow " MEMORY_MEADOW_VERSION);
         return 0;
     }
+#if !defined(__EMSCRIPTEN__)
+    if (!options.add_photos.empty()) {
+        meadow::Log log;
+        return AddPhotos(options, log);
+    }
+#endif
     if (!options.headless && !options.list_media && !DisplayMayExist()) {
         std::fprintf(stderr, "%s\n", meadow::kNoDisplayMessage.data());
         return 1;
@@ -91,6 +146,9 @@ int main(int argc, char** argv) {
     }
 
     meadow::GameSetup setup(options);
+#if !defined(__EMSCRIPTEN__)
+    setup.set_own_photos(GatherOwnPhotos(PhotosDataFolder(options), log));
+#endif
     meadow::SceneFileSource scenes(paths.scenes, files.media, setup.controllers(), log);
     meadow::GameDefinition game = setup.Definition(scenes);
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Fuzzes the two readers of outside bytes, the scene-file loader and the
-# progress store, with libFuzzer: builds the targets with clang in build-fuzz,
+# Fuzzes the readers of outside bytes, the scene-file loader, the progress
+# store and the first look at a family photo, with libFuzzer: builds the targets with clang in build-fuzz,
 # then runs them side by side for SECONDS of wall time each (default 60), each
 # over a temporary copy of its seed corpus under tests/fuzz/corpus/, so the
 # committed corpus is never rewritten. The exit status is non-zero when a
@@ -29,10 +29,10 @@ hang_seconds=10
 # Each target's program, largest input and extra flags; its seeds are in
 # tests/fuzz/corpus/<name>/. Scene files are a few KiB; progress files are
 # read up to 64 KiB, so the store's inputs reach just past that limit.
-targets=(scene store)
-declare -A binary=([scene]=meadow-fuzz-scene [store]=meadow-fuzz-store)
-declare -A max_len=([scene]=32768 [store]=66560)
-declare -A extra=([scene]="-dict=tests/fuzz/scene.dict" [store]="")
+targets=(scene store photo)
+declare -A binary=([scene]=meadow-fuzz-scene [store]=meadow-fuzz-store [photo]=meadow-fuzz-photo)
+declare -A max_len=([scene]=32768 [store]=66560 [photo]=4096)
+declare -A extra=([scene]="-dict=tests/fuzz/scene.dict" [store]="" [photo]="")
 
 bash tools/setup.sh
 

@@ -127,6 +127,24 @@ two
 play $p two --seed 1 --data-dir "$work/two" --start GameScene_Easy --difficulty Easy --category 2 --run 21 \
   "${two_taps[@]}" --shot 22-two-players.png@9.2 --shot 23-two-players-win.png@20.5
 
+# The family's own photos: pictures drawn here stand in for a family's,
+# added as a grown-up adds them, then an Easy board of them mid-play.
+family() {
+  rm -rf "$work/family"
+  mkdir -p "$work/family/taken"
+  local taken=$work/family/taken
+  convert -size 480x360 -seed 4 plasma:gold-skyblue "$taken/meadow.jpg"
+  convert -size 360x480 gradient:skyblue-white -fill '#FFC22E' -draw 'circle 180,160 180,230' \
+    -fill '#6CC04A' -draw 'rectangle 0,380 360,480' "$taken/sunny-day.png"
+  convert -size 400x400 radial-gradient:'#FFC2DA'-'#A582EA' -fill white -draw 'circle 200,200 200,260' \
+    "$taken/balloon.png"
+  convert -size 500x350 -seed 9 plasma:tomato-orange "$taken/autumn.jpg"
+  "$binary" --data-dir "$work/family" --add-photos "$taken"/* >"$work/family.log"
+}
+family
+play $p photos --seed 1 --data-dir "$work/family" --start GameScene_Easy --difficulty Easy --category 6 \
+  --autoplay perfect --run 8 --shot 24-photos.png@7.6
+
 # Bonus visits: the egg sliding in on the first, and on the fifth the won
 # sticker at full size, then the cupboard holding all five.
 rich

@@ -15,7 +15,7 @@ namespace meadow {
 
 namespace {
 
-constexpr int kCategoryCount = 6;
+constexpr int kCategoryCount = 7;
 
 
 std::string Joined(const std::vector<std::string>& problems) {
@@ -47,7 +47,8 @@ const GameController::BoardRules* GameController::Rules() const {
 
 void GameController::OnCreate() {
     for (const SharedPictures* set :
-         {&AlphabetSprites, &NumberSprites, &AnimalSprites, &BirdSprites, &VegetableSprites, &FruitsSprites})
+         {&AlphabetSprites, &NumberSprites, &AnimalSprites, &BirdSprites, &VegetableSprites, &FruitsSprites,
+          &AssetCatalogue::PhotoSprites})
         ObjectSpriteList.push_back(*set);
     // The grown-ups may choose the small letters; the capitals stand in
     // while the media has none.
@@ -57,6 +58,8 @@ void GameController::OnCreate() {
     for (const SharedPictures* set :
          {&AlphabetCovers, &NumberCovers, &AnimalCovers, &BirdCovers, &VegetableCovers, &FruitsCovers})
         CardSpriteList.push_back(*set);
+    // The photos have no covers of their own: they wear the vegetables'.
+    CardSpriteList.push_back(VegetableCovers);
 }
 
 void GameController::Start() {
@@ -136,7 +139,7 @@ bool GameController::CheckDesignerData() {
 
     int category = 0;
     if (!ParseCategory(category)) {
-        problems.push_back("the picture category " + Quoted(Config::SpriteListName) + " is not one of 0 to 5");
+        problems.push_back("the picture category " + Quoted(Config::SpriteListName) + " is not one of 0 to 6");
         deal_possible = false;
     } else {
         const SharedPictures& pictures = ObjectSpriteList[category];

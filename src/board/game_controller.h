@@ -127,6 +127,8 @@ public:
     static constexpr double kFaceShowsAfter = 0.2;
     static constexpr double kTurnStretch = 0.75;
     static constexpr double kTurnTime = kFaceShowsAfter + kTurnStretch;
+    // The category of the family's own photos.
+    static constexpr int kPhotoCategory = 6;
 
     void OnCreate() override;
     void Start() override;

@@ -167,6 +167,12 @@ void GameController::SayName(const SceneObject& card) {
 }
 
 void GameController::PlayObjectname() {
+    // The game cannot know who or what is in a family photo, so a found
+    // pair of photos is cheered instead of named.
+    if (index == kPhotoCategory) {
+        if (InputBtns.size() >= 2 && ObjectAudioSource) PlayByName(UiSounds, "clapps", ObjectAudioSource);
+        return;
+    }
     if (InputBtns.size() < 2 || !ObjectSounds || !ObjectAudioSource) return;
     const std::string& first = FaceName(InputBtns[0]);
     const std::string& second = FaceName(InputBtns[1]);

@@ -1,5 +1,6 @@
 #include "game/game_setup.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/picture_check.h"
 #include "platform/engine/state_writer.h"
+#include "state/asset_catalogue.h"
 #include "state/config.h"
 #include "state/initialising_script.h"
 #include "state/progress_keeper.h"
@@ -117,6 +119,9 @@ void GameSetup::OnEngineReady(Engine& engine) {
     // A picture is put on a card only if its file is whole: the window and
     // the headless run refuse the same files, and so deal the same boards.
     PictureCheck::Of(engine).set_file_rule(IsWholePictureFile);
+    auto photos = std::make_shared<PictureSet>();
+    for (const Picture& photo : own_photos_) photos->push_back(std::make_shared<const Picture>(photo));
+    AssetCatalogue::PhotoSprites = std::move(photos);
     if (options_.autoplay != AutoplayMode::Off)
         run.autoplay = std::make_unique<Autoplay>(engine, options_.autoplay, options_.seed, kStartupScene);
 

@@ -6,9 +6,12 @@
 // changes from the moment the start-up scene has loaded it.
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/engine/game_definition.h"
 #include "platform/app/launch_options.h"
+#include "platform/scene/components.h"
 #include "platform/scene/controller_registry.h"
 
 namespace meadow {
@@ -40,6 +43,9 @@ public:
     // The game for a backend. Its hooks call into this object, which must
     // outlive the run; `scenes` must too.
     GameDefinition Definition(SceneSource& scenes);
+    // The family's photo cards the host found in the data folder, dealt as
+    // the seventh picture set of every engine this setup starts.
+    void set_own_photos(std::vector<Picture> photos) { own_photos_ = std::move(photos); }
 
 private:
     // One engine's worth of helpers, made afresh for each engine.
@@ -49,6 +55,7 @@ private:
     LaunchOptions options_;
     ControllerRegistry registry_;
     std::unique_ptr<Run> run_;
+    std::vector<Picture> own_photos_;
 };
 
 }  // namespace meadow

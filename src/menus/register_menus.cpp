@@ -1,6 +1,7 @@
 #include "menus/register_menus.h"
 
 #include "menus/button_animation.h"
+#include "menus/own_photos_button.h"
 #include "menus/player_choice.h"
 #include "menus/toggle_music.h"
 #include "platform/scene/controller_registry.h"
@@ -20,6 +21,7 @@ void RegisterMenus(ControllerRegistry& registry) {
         t.Command("ChooseOnePlayer", &PlayerChoice::ChooseOnePlayer);
         t.Command("ChooseTwoPlayers", &PlayerChoice::ChooseTwoPlayers);
     });
+    RegisterOwnPhotosButton(registry);
     registry.Register<ToggleMusic>("ToggleMusic", [](ControllerType::Builder<ToggleMusic>& t) {
         t.Field("MusicOff", &ToggleMusic::MusicOff);
         t.Field("MusicOn", &ToggleMusic::MusicOn);

@@ -4,7 +4,7 @@ namespace meadow {
 
 void AssetCatalogue::Clear() {
     for (SharedPictures* set : {&AlphabetSprites, &NumberSprites, &AnimalSprites, &BirdSprites, &VegetableSprites,
-                                &FruitsSprites, &LowerCaseSprites, &AlphabetCovers, &NumberCovers, &AnimalCovers,
+                                &FruitsSprites, &PhotoSprites, &LowerCaseSprites, &AlphabetCovers, &NumberCovers, &AnimalCovers,
                                 &BirdCovers, &VegetableCovers, &FruitsCovers})
         set->reset();
     UiSounds.reset();

@@ -21,6 +21,9 @@ struct AssetCatalogue {
         FruitsSprites;
     // The small letters, dealt on the alphabet's covers when chosen.
     static inline SharedPictures LowerCaseSprites;
+    // The family's own photos, as the game's card-sized copies; set by the
+    // host from the data folder, never from the media.
+    static inline SharedPictures PhotoSprites;
     static inline SharedPictures AlphabetCovers, NumberCovers, AnimalCovers, BirdCovers, VegetableCovers,
         FruitsCovers;
     static inline SharedBank UiSounds;

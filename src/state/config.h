@@ -12,7 +12,7 @@ struct Config {
     // The board scene of the chosen difficulty.
     static inline std::string GameModeName = "GameScene_Easy";
     // The chosen picture category, "0" to "5" (0 Alphabet, 1 Number,
-    // 2 Animal, 3 Bird, 4 Vegetable, 5 Fruits).
+    // 2 Animal, 3 Bird, 4 Vegetable, 5 Fruits), or "6", the family's photos.
     static inline std::string SpriteListName;
     // The next level to be played in each difficulty.
     static inline std::int32_t EasylevelCount = 1;

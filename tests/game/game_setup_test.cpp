@@ -59,7 +59,7 @@ TEST_F(GameSetupTest, TheMenuChoicesOfTheCommandLineAreWrittenAsTheMenuButtonsWr
 }
 
 TEST_F(GameSetupTest, ABadChoiceIsRefusedNamingItsOption) {
-    for (const char* line : {"--category 6", "--category -1", "--category two", "--difficulty hard", "--difficulty tiny",
+    for (const char* line : {"--category 7", "--category -1", "--category two", "--difficulty hard", "--difficulty tiny",
                              "--difficulty", "--autoplay clever", "--start --headless"}) {
         const LaunchParse parse = ParseLaunchOptions(Words(line));
         const std::string option = Words(line).front();

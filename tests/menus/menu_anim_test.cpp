@@ -1,4 +1,5 @@
 #include "menus/menu_anim.h"
+#include "menus/own_photos_button.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,7 @@ protected:
     MenuEntranceTest() {
         RegisterNavigation(registry_);
         RegisterMenuAnim(registry_);
+        RegisterOwnPhotosButton(registry_);
         driver_ = std::make_unique<HeadlessDriver>(source_, registry_);
     }
 
@@ -89,8 +91,8 @@ struct Flight {
     int appears;  // first frame it is drawn
     int lands;    // first frame it rests on its place
 };
-constexpr std::array<Flight, 6> kFlights{{
-    {"0", 1, 42}, {"1", 12, 54}, {"2", 24, 66}, {"3", 36, 78}, {"4", 48, 90}, {"5", 60, 102},
+constexpr std::array<Flight, 7> kFlights{{
+    {"0", 1, 42}, {"1", 12, 54}, {"2", 24, 66}, {"3", 36, 78}, {"4", 48, 90}, {"5", 60, 102}, {"6", 72, 114},
 }};
 constexpr int kFramesWatched = 120;
 

@@ -9,6 +9,8 @@
 // child opens the game again. Run from the build folder.
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/app/app_services.h"
 #include "platform/app/launch_options.h"
@@ -34,7 +36,8 @@ public:
 
     // Everything in `services` must outlive the game. The first frame loads
     // the start-up scene; `launch.start_scene` follows it, as with --start.
-    WholeGame(const LaunchOptions& launch, Services services)
+    // `own_photos` are the family's photo cards the host would have found.
+    WholeGame(const LaunchOptions& launch, Services services, std::vector<Picture> own_photos = {})
         : setup_(launch),
           scenes_("scenes", services.media, setup_.controllers(), services.log),
           game_(setup_.Definition(scenes_)),
@@ -42,6 +45,7 @@ public:
         const GameSettings settings = LoadGameSettings(scenes_.folder() / kGameSettingsFile, launch, services.log);
         // Hours of play: nobody reads what was heard.
         driver_.mixer().set_recording(false);
+        setup_.set_own_photos(std::move(own_photos));
         game_.on_engine_ready(engine());
         settings_shared_ = ShareGameSettings(engine(), settings);
         engine().scenes().RequestLoad(game_.first_scene);

@@ -834,7 +834,7 @@ def pictures(font: Font) -> dict[str, Drawing]:
         drawings[f"ui/diff_{key}"] = difficulty_button(label, stars, colour, False, font)
         drawings[f"ui/diff_{key}_on"] = difficulty_button(label, stars, colour, True, font)
     categories = [("abc", PURPLE), ("numbers", CORAL), ("paw", ORANGE), ("bird", SKY), ("carrot", GREEN),
-                  ("apple", YELLOW)]
+                  ("apple", YELLOW), ("camera", PINK)]
     for index, (emblem, colour) in enumerate(categories):
         drawings[f"ui/cat_{index}"] = category_tile(emblem, colour)
     drawings["ui/win_panel"] = win_panel()

@@ -24,7 +24,7 @@ constexpr int kMaxWindowSide = 8192;
 constexpr double kMaxRunSeconds = 24 * 60 * 60;
 constexpr double kMinFrameTime = 0.001;
 constexpr double kMaxFrameTime = 0.25;
-constexpr int kLastCategory = 5;
+constexpr int kLastCategory = 6;
 
 // Shown in errors: enough of a bad value to recognise it, never a whole
 // pasted paragraph.
@@ -200,8 +200,8 @@ const std::map<std::string, Valued, std::less<>>& ValuedOptions() {
              int category = 0;
              if (!ReadInteger(value, category) || category > kLastCategory)
                  return std::string(option) + ": " + Shown(value) +
-                        " is not a category from 0 to 5 (0 letters, 1 numbers, 2 animals, 3 birds, "
-                        "4 vegetables, 5 fruits)";
+                        " is not a category from 0 to 6 (0 letters, 1 numbers, 2 animals, 3 birds, "
+                        "4 vegetables, 5 fruits, 6 the family's photos)";
              o.category = category;
              return {};
          }},
@@ -255,6 +255,17 @@ LaunchParse ParseLaunchOptions(const std::vector<std::string>& arguments) {
     LaunchParse parse;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
+        // A grown-up's list of photos: every file up to the next option.
+        if (argument == "--add-photos") {
+            const std::size_t first = i + 1;
+            while (i + 1 < arguments.size() && !arguments[i + 1].starts_with("--"))
+                parse.options.add_photos.emplace_back(arguments[++i]);
+            if (i + 1 == first) {
+                parse.error = argument + " needs at least one file";
+                return parse;
+            }
+            continue;
+        }
         if (auto flag = Flags().find(argument); flag != Flags().end()) {
             flag->second(parse.options);
             continue;
@@ -283,6 +294,9 @@ std::string LaunchHelpText() {
            "  --help                     print this help\n"
            "  --version                  print the version\n"
            "  --list-media               print the pictures and clips the game has, as JSON\n"
+           "  --add-photos FILE...       add the family's photos (PNG or JPEG) to the game's own\n"
+           "                             set in the data folder, then stop; the photos stay on\n"
+           "                             this device\n"
            "\n"
            "In a window (the default):\n"
            "  --fullscreen               fill the screen (F11 switches)\n"
@@ -308,8 +322,8 @@ std::string LaunchHelpText() {
            "Game choices, made as a child would in the menus:\n"
            "  --start SCENE              open this scene straight after the start-up scene\n"
            "                             (as in GameScene_Easy)\n"
-           "  --category N               picture category 0..5: 0 letters, 1 numbers, 2 animals,\n"
-           "                             3 birds, 4 vegetables, 5 fruits\n"
+           "  --category N               picture category 0..6: 0 letters, 1 numbers, 2 animals,\n"
+           "                             3 birds, 4 vegetables, 5 fruits, 6 the family's photos\n"
            "  --difficulty LEVEL         Tiny, Easy, Normal or Hard\n"
            "  --autoplay perfect|random  the game plays itself, one tap at a time: perfect never\n"
            "                             forgets a card, random presses any button it sees\n"

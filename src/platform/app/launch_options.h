@@ -25,6 +25,8 @@ struct LaunchOptions {
     bool help = false;
     bool version = false;
     bool list_media = false;  // print the media catalogue as JSON and stop
+    // Photos to add to the family's set in the data folder, then stop.
+    std::vector<std::filesystem::path> add_photos;
 
     // Windowed game.
     bool fullscreen = false;
@@ -50,7 +52,7 @@ struct LaunchOptions {
 
     // Choices a child would make in the menus, made before play begins.
     std::string start_scene;            // opened straight after the start-up scene
-    std::optional<int> category;        // 0..5, as the category buttons are numbered
+    std::optional<int> category;        // 0..6, as the category buttons are numbered
     std::optional<Difficulty> difficulty;
     AutoplayMode autoplay = AutoplayMode::Off;
 

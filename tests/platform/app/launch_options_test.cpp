@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -94,6 +95,12 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(o.scenes_dir, "s");
                      EXPECT_EQ(o.media_dir, "m");
                      EXPECT_EQ(o.run_seconds, 3.0);
+                 }},
+        // Every file up to the next option is a photo to add.
+        GoodLine{"--add-photos a.jpg b.png --data-dir d --add-photos c.png", [](const LaunchOptions& o) {
+                     const std::vector<std::filesystem::path> photos = {"a.jpg", "b.png", "c.png"};
+                     EXPECT_EQ(o.add_photos, photos);
+                     EXPECT_EQ(o.data_dir, "d");
                  }}));
 
 struct BadLine {
@@ -125,13 +132,14 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"--tap @1", "--tap"}, BadLine{"--tap Btn@-0.5", "--tap"},
                       BadLine{"--tap Btn@soon", "--tap"}, BadLine{"--shot out.jpg@1", "--shot"},
                       BadLine{"--shot out.png@", "--shot"}, BadLine{"--dump-state s.json", "--dump-state"},
-                      BadLine{"--scenes", "--scenes"}, BadLine{"--media --headless", "--media"}));
+                      BadLine{"--scenes", "--scenes"}, BadLine{"--media --headless", "--media"},
+                      BadLine{"--add-photos", "--add-photos"}, BadLine{"--add-photos --headless", "--add-photos"}));
 
 TEST(LaunchHelpText, ListsEveryOption) {
     const std::string help = LaunchHelpText();
     for (const char* option : {"--help", "--version", "--headless", "--realtime", "--seed", "--run", "--frame-time",
                                "--tap", "--shot", "--dump-state", "--fullscreen", "--window", "--data-dir",
-                               "--scenes", "--media"})
+                               "--scenes", "--media", "--add-photos"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 
