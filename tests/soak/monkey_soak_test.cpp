@@ -62,7 +62,7 @@ bool Reached(const std::map<std::string, int>& pressed, const std::string& wante
 }
 
 const SoakCase kSoaks[] = {
-    {"Startup", "", std::nullopt, std::nullopt, 0, 540, 960, 11, 8,
+    {"Startup", "", std::nullopt, std::nullopt, 0, 540, 960, 12, 8,
      {"Btn_Play", "Pill_*", "Btn_Go", "Btn_Home", "Btn_Back", "Btn_Next"}},
     {"CategoryScene", "CategoryScene", std::nullopt, std::nullopt, 0, 540, 960, 28, 8,
      {"Pill_Tiny", "Pill_Easy", "Pill_Normal", "Pill_Hard", "Btn_Go", "Btn_Settings", "Btn_Music", "Btn_Audio",
