@@ -18,7 +18,7 @@
 #include "state/config.h"
 #include "support/file_bytes.h"
 #include "support/menu_scene_source.h"
-#include "support/scratch_folder.h"
+#include "support/restarts_on_one_folder.h"
 #include "support/whole_game.h"
 
 namespace meadow {
@@ -26,31 +26,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class GrownUpsChoicesKeptTest : public ::testing::Test {
+class GrownUpsChoicesKeptTest : public testing::RestartsOnOneFolder {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(fs::exists("scenes/CategoryScene.json")) << "run the tests from the build folder";
-        media_ = testing::GeneratedMedia(log_.log());
-        ASSERT_FALSE(folder_.path().empty());
-    }
-    void TearDown() override { NewProcess(); }
-
-    static void NewProcess() {
-        Config::ResetToProcessStart();
-        AssetCatalogue::Clear();
-    }
-
-    // One start of the game on the folder, straight to "How hard?".
-    std::unique_ptr<testing::WholeGame> Start(FileStore& store) {
-        NewProcess();
-        LaunchOptions launch;
-        launch.start_scene = "CategoryScene";
-        auto game = std::make_unique<testing::WholeGame>(launch, testing::WholeGame::Services{media_, store, log_.log(), {}});
-        while (game->engine().scenes().active_scene_name() != "CategoryScene" && game->engine().clock().now() < 10)
-            game->Frame();
-        game->driver().RunFor(1.5);  // past the entrance
-        return game;
-    }
+    GrownUpsChoicesKeptTest() : RestartsOnOneFolder("grown-ups-choices") {}
 
     // Through the check as a grown-up would: the lock, then the sum's answer.
     static void OpenTheCorner(testing::WholeGame& game) {
@@ -64,10 +42,6 @@ protected:
     static std::string Words(testing::WholeGame& game, const char* button) {
         return game.driver().Find(button)->text->text;
     }
-
-    CapturedLog log_;
-    MediaCatalogue media_;
-    testing::ScratchFolder folder_{"grown-ups-choices"};
 };
 
 TEST_F(GrownUpsChoicesKeptTest, TheCornersChoicesAreFoundAsTheyWereAtTheNextStart) {

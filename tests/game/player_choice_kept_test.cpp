@@ -15,7 +15,7 @@
 #include "state/config.h"
 #include "support/file_bytes.h"
 #include "support/menu_scene_source.h"
-#include "support/scratch_folder.h"
+#include "support/restarts_on_one_folder.h"
 #include "support/whole_game.h"
 
 namespace meadow {
@@ -23,36 +23,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class PlayerChoiceKeptTest : public ::testing::Test {
+class PlayerChoiceKeptTest : public testing::RestartsOnOneFolder {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(fs::exists("scenes/CategoryScene.json")) << "run the tests from the build folder";
-        media_ = testing::GeneratedMedia(log_.log());
-        ASSERT_FALSE(folder_.path().empty());
-    }
-    void TearDown() override { NewProcess(); }
-
-    static void NewProcess() {
-        Config::ResetToProcessStart();
-        AssetCatalogue::Clear();
-    }
-
-    std::unique_ptr<testing::WholeGame> Start(FileStore& store) {
-        NewProcess();
-        LaunchOptions launch;
-        launch.start_scene = "CategoryScene";
-        auto game = std::make_unique<testing::WholeGame>(launch, testing::WholeGame::Services{media_, store, log_.log(), {}});
-        while (game->engine().scenes().active_scene_name() != "CategoryScene" && game->engine().clock().now() < 10)
-            game->Frame();
-        game->driver().RunFor(1.5);  // past the entrance
-        return game;
-    }
+    PlayerChoiceKeptTest() : RestartsOnOneFolder("player-choice") {}
 
     static bool Lit(testing::WholeGame& game, const char* button) { return game.driver().Find(button)->image->shown; }
-
-    CapturedLog log_;
-    MediaCatalogue media_;
-    testing::ScratchFolder folder_{"player-choice"};
 };
 
 TEST_F(PlayerChoiceKeptTest, TwoChildrenChosenAreLitSavedAndFoundAgainAtTheNextStart) {
