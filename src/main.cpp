@@ -100,7 +100,9 @@ int AddPhotos(const meadow::LaunchOptions& options, meadow::Log& log) {
 // into the data folder's photos folder.
 std::vector<meadow::Picture> GatherOwnPhotos(const std::filesystem::path& folder, meadow::Log& log) {
     if (folder.empty()) return {};
-    {
+    // SDL is started for the decoding only when there is something to look
+    // at: most starts have no photos folder, and the first frame waits.
+    if (!meadow::DroppedPhotos(folder).empty()) {
         const meadow::SdlLibraries libraries(log, meadow::SdlLibraries::Wants{});
         meadow::ImportDroppedPhotos(folder, log);
     }

@@ -25,4 +25,16 @@ std::vector<Picture> OwnPhotoCards(const std::filesystem::path& data_folder) {
     return cards;
 }
 
+std::set<std::filesystem::path> DroppedPhotos(const std::filesystem::path& data_folder) {
+    namespace fs = std::filesystem;
+    std::set<fs::path> photos;
+    if (data_folder.empty()) return photos;
+    const fs::path drop = data_folder / kPhotosDropFolder;
+    std::error_code error;
+    if (!fs::is_directory(fs::symlink_status(drop, error))) return photos;
+    for (const fs::directory_entry& entry : fs::directory_iterator(drop, error))
+        if (entry.is_regular_file(error) && !entry.is_symlink(error)) photos.insert(entry.path());
+    return photos;
+}
+
 }  // namespace meadow

@@ -6,6 +6,7 @@
 // originals stay where they are, and nothing is sent anywhere.
 
 #include <filesystem>
+#include <set>
 #include <vector>
 
 #include "platform/scene/components.h"
@@ -23,5 +24,9 @@ inline constexpr float kPhotoCardWorldHeight = 2.0f;
 // The game's copies in `data_folder`, in the order of their names, one
 // picture each; none when the folder is empty or is not a real folder.
 std::vector<Picture> OwnPhotoCards(const std::filesystem::path& data_folder);
+
+// The files a grown-up has put into `photos/` in `data_folder` (regular
+// files only, never a link); none when there is no such real folder.
+std::set<std::filesystem::path> DroppedPhotos(const std::filesystem::path& data_folder);
 
 }  // namespace meadow

@@ -178,13 +178,8 @@ PhotoImport ImportPhoto(const fs::path& photo, const fs::path& data_folder) {
 }
 
 int ImportDroppedPhotos(const fs::path& data_folder, Log& log) {
-    if (data_folder.empty()) return 0;
-    const fs::path drop = data_folder / kPhotosDropFolder;
-    std::error_code error;
-    if (!fs::is_directory(fs::symlink_status(drop, error))) return 0;
-    std::set<fs::path> photos;
-    for (const fs::directory_entry& entry : fs::directory_iterator(drop, error))
-        if (entry.is_regular_file(error) && !entry.is_symlink(error)) photos.insert(entry.path());
+    const std::set<fs::path> photos = DroppedPhotos(data_folder);
+    if (photos.empty()) return 0;
     std::set<std::string> made;
     for (const Picture& card : OwnPhotoCards(data_folder)) made.insert(card.name);
     int added = 0;
@@ -196,7 +191,9 @@ int ImportDroppedPhotos(const fs::path& data_folder, Log& log) {
         }
         if (made.insert(imported.copy.stem().string()).second) ++added;
     }
-    if (added > 0) log.Info("added " + std::to_string(added) + " of the family's photos from " + Quoted(drop.string()));
+    if (added > 0)
+        log.Info("added " + std::to_string(added) + " of the family's photos from " +
+                 Quoted((data_folder / kPhotosDropFolder).string()));
     return added;
 }
 
