@@ -47,17 +47,9 @@ protected:
         SceneObject* board = engine().scenes().Find("Board");
         return board ? board->FindController<GameController>() : nullptr;
     }
-    void Tap(const SceneObject& object) {
-        engine().QueueTap(game_->driver().ScreenCentreOf(object));
-        game_->Frame();
-    }
-    // Frames until `ready` holds, at most `seconds` of them.
+    void Tap(const SceneObject& object) { game_->Tap(object); }
     template <class Ready>
-    bool FramesUntil(Ready ready, double seconds) {
-        for (double end = engine().clock().now() + seconds; engine().clock().now() < end; game_->Frame())
-            if (ready()) return true;
-        return ready();
-    }
+    bool FramesUntil(Ready ready, double seconds) { return game_->FramesUntil(ready, seconds); }
 
     CapturedLog log_;
     MediaCatalogue media_;

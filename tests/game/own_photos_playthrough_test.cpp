@@ -60,16 +60,9 @@ protected:
         SceneObject* board = Find("Board");
         return board ? board->FindController<GameController>() : nullptr;
     }
-    void Tap(const SceneObject& object) {
-        engine().QueueTap(game_->driver().ScreenCentreOf(object));
-        game_->Frame();
-    }
+    void Tap(const SceneObject& object) { game_->Tap(object); }
     template <class Ready>
-    bool FramesUntil(Ready ready, double seconds) {
-        for (double end = engine().clock().now() + seconds; engine().clock().now() < end; game_->Frame())
-            if (ready()) return true;
-        return ready();
-    }
+    bool FramesUntil(Ready ready, double seconds) { return game_->FramesUntil(ready, seconds); }
     // The menu with its buttons landed, the last one too.
     bool MenuShown() {
         const bool opened = FramesUntil([&] {

@@ -61,6 +61,19 @@ public:
         driver_.Step();
     }
 
+    // A finger on the object's centre, in the next frame, which runs.
+    void Tap(const SceneObject& object) {
+        engine().QueueTap(driver_.ScreenCentreOf(object));
+        Frame();
+    }
+    // Frames until `ready` holds, for at most `seconds` of game time.
+    template <class Ready>
+    bool FramesUntil(Ready ready, double seconds) {
+        for (double end = engine().clock().now() + seconds; engine().clock().now() < end; Frame())
+            if (ready()) return true;
+        return ready();
+    }
+
     bool quit_requested() { return engine().app().quit_requested(); }
     // The game ends as the program ends it: the quit notice (progress is
     // saved on it), then the store's commit. Once only.
