@@ -389,6 +389,18 @@ def wide_background(name: str) -> Drawing:
     return background(f"{name}_wide", 17.8, 7.5)
 
 
+def strip_panel(d: Drawing, shape: Shape, accent: Colour, strip_height: float) -> None:
+    """A panel with a coloured strip across its top for its title, ruled off below."""
+    d.add(*panel(d, shape, accent))
+    w = d.width
+    strip = element("rect", x=22, y=22, width=w - 44, height=strip_height,
+                    fill=d.gradient([(0, accent.light), (1, accent.base)]), clip_path=d.clip(shape))
+    d.add(strip,
+          element("path", d=f"M22 {number(22 + strip_height)} H{w - 22}", stroke=accent.dark, stroke_width=4),
+          shape.draw(fill="none", stroke=accent.base, stroke_width=10),
+          shape.grown(5).draw(fill="none", stroke=accent.dark, stroke_width=3.5, opacity=0.8))
+
+
 def panel_backdrop() -> Drawing:
     # Stretched over the whole screen by the game, so two pixels are enough.
     d = Drawing(7.5, 13.4, pixel_size=(2, 2))
@@ -429,13 +441,7 @@ def settings_panel() -> Drawing:
     d = Drawing(5.5, 6)
     w = d.width
     shape = rounded(22, 22, w - 44, 548, 52)
-    d.add(*panel(d, shape, SKY))
-    strip = element("rect", x=22, y=22, width=w - 44, height=108,
-                    fill=d.gradient([(0, SKY.light), (1, SKY.base)]), clip_path=d.clip(shape))
-    d.add(strip,
-          element("path", d=f"M22 130 H{w - 22}", stroke=SKY.dark, stroke_width=4),
-          shape.draw(fill="none", stroke=SKY.base, stroke_width=10),
-          shape.grown(5).draw(fill="none", stroke=SKY.dark, stroke_width=3.5, opacity=0.8))
+    strip_panel(d, shape, SKY, 108)
     d.add(*icon(d, "gear", w / 2, 76, 86, shade=SKY.dark))
     return d
 
@@ -562,13 +568,7 @@ def gate_panel(font: Font) -> Drawing:
     d = Drawing(6.9, 8.6)
     w = d.width
     shape = rounded(22, 22, w - 44, d.height - 44, 52)
-    d.add(*panel(d, shape, PURPLE))
-    strip = element("rect", x=22, y=22, width=w - 44, height=118,
-                    fill=d.gradient([(0, PURPLE.light), (1, PURPLE.base)]), clip_path=d.clip(shape))
-    d.add(strip,
-          element("path", d=f"M22 140 H{w - 22}", stroke=PURPLE.dark, stroke_width=4),
-          shape.draw(fill="none", stroke=PURPLE.base, stroke_width=10),
-          shape.grown(5).draw(fill="none", stroke=PURPLE.dark, stroke_width=3.5, opacity=0.8))
+    strip_panel(d, shape, PURPLE, 118)
     d.add(*icon(d, "lock", 92, 81, 78, shade=PURPLE.dark))
     title_size = 50
     d.add(*outlined_word(d, "Grown-ups only", w / 2 + 30, 81 + font.cap_height * title_size / 2, title_size,
@@ -582,13 +582,7 @@ def gate_panel_wide(font: Font) -> Drawing:
     d = Drawing(9.6, 4.2)
     w = d.width
     shape = rounded(22, 22, w - 44, d.height - 44, 52)
-    d.add(*panel(d, shape, PURPLE))
-    strip = element("rect", x=22, y=22, width=w - 44, height=88,
-                    fill=d.gradient([(0, PURPLE.light), (1, PURPLE.base)]), clip_path=d.clip(shape))
-    d.add(strip,
-          element("path", d=f"M22 110 H{w - 22}", stroke=PURPLE.dark, stroke_width=4),
-          shape.draw(fill="none", stroke=PURPLE.base, stroke_width=10),
-          shape.grown(5).draw(fill="none", stroke=PURPLE.dark, stroke_width=3.5, opacity=0.8))
+    strip_panel(d, shape, PURPLE, 88)
     d.add(*icon(d, "lock", 84, 66, 64, shade=PURPLE.dark))
     # Smaller than the portrait title and a little left of the middle, so the
     # close button at the strip's right end covers none of it.
@@ -668,14 +662,8 @@ def corner_panel(font: Font, world_width: float, world_height: float, strip_heig
     d = Drawing(world_width, world_height)
     w = d.width
     shape = rounded(22, 22, w - 44, d.height - 44, 52)
-    d.add(*panel(d, shape, TEAL))
-    strip = element("rect", x=22, y=22, width=w - 44, height=strip_height,
-                    fill=d.gradient([(0, TEAL.light), (1, TEAL.base)]), clip_path=d.clip(shape))
+    strip_panel(d, shape, TEAL, strip_height)
     middle = 22 + strip_height / 2
-    d.add(strip,
-          element("path", d=f"M22 {number(22 + strip_height)} H{w - 22}", stroke=TEAL.dark, stroke_width=4),
-          shape.draw(fill="none", stroke=TEAL.base, stroke_width=10),
-          shape.grown(5).draw(fill="none", stroke=TEAL.dark, stroke_width=3.5, opacity=0.8))
     d.add(*icon(d, "key", 90, middle, strip_height * 0.68, shade=TEAL.dark))
     size = strip_height * 0.42
     d.add(*outlined_word(d, "Grown-ups' corner", w / 2, middle + font.cap_height * size / 2, size,
