@@ -60,4 +60,12 @@ bool AppServices::OpenWebAddress(std::string_view address) {
     return opened;
 }
 
+void AppServices::FetchLanguagePack(const std::string& code, std::function<void(bool ready)> done) {
+    if (!language_pack_fetcher_) {
+        done(true);
+        return;
+    }
+    language_pack_fetcher_(code, std::move(done));
+}
+
 }  // namespace meadow

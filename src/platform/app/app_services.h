@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/app/log.h"
 #include "platform/app/notice.h"
@@ -15,6 +16,12 @@ namespace meadow {
 
 // The backend's way to show a web page; returns whether it managed to.
 using UrlOpener = std::function<bool(const std::string&)>;
+
+// The backend's way to make a language's media (its voices, its words) ready
+// in the media folder: `done` is called once, with whether they are there.
+// A desktop has every language on disk; a browser downloads one when it is
+// first chosen, so `done` may come frames later.
+using LanguagePackFetcher = std::function<void(const std::string& code, std::function<void(bool ready)> done)>;
 
 class AppServices {
 public:
@@ -46,10 +53,16 @@ public:
     // when the backend could not open it.
     bool OpenWebAddress(std::string_view address);
 
+    // Makes the language's media ready, then calls `done`; without a fetcher
+    // (desktop, headless) it calls `done(true)` at once.
+    void FetchLanguagePack(const std::string& code, std::function<void(bool ready)> done);
+    void set_language_pack_fetcher(LanguagePackFetcher fetcher) { language_pack_fetcher_ = std::move(fetcher); }
+
 private:
     Log& log_;
     Random random_;
     UrlOpener opener_;
+    LanguagePackFetcher language_pack_fetcher_;
     Notice<> quit_notice_;
     Notice<> background_notice_;
     bool quit_available_ = true;
