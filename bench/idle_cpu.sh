@@ -4,11 +4,13 @@
 # battery, so anything from 1 % up counts as a failure.
 #
 #   bench/idle_cpu.sh [MEMORY_MEADOW_BINARY]   (default: build/memory-meadow)
+#   IDLE_SETTLE_SECONDS=50 bench/idle_cpu.sh    measures after the quiet-down,
+#                                               once the music has rested
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 binary=${1:-$repo/build/memory-meadow}
-settle_seconds=3
+settle_seconds=${IDLE_SETTLE_SECONDS:-3}
 measure_seconds=10
 limit_percent=1
 
@@ -51,7 +53,7 @@ if ! DISPLAY=":$display" timeout 20 xdotool search --sync --name "Memory Meadow"
   cat "$work/game.log" >&2
   exit 2
 fi
-sleep "$settle_seconds"  # the scene's entrance plays out
+sleep "$settle_seconds"  # the scene's entrance plays out (and the quiet-down, if asked)
 kill -0 "$game_pid" 2>/dev/null || { echo "idle_cpu: the game ended early" >&2; cat "$work/game.log" >&2; exit 2; }
 
 before=$(cpu_ticks)

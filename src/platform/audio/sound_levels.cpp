@@ -8,6 +8,11 @@ float SoundLevels::Heard(Channel channel) const {
     return levels.own * kinds_[Index(levels.kind)];
 }
 
+SoundKind SoundLevels::KindOf(Channel channel) const {
+    auto it = channels_.find(channel);
+    return it == channels_.end() ? SoundKind::Effects : it->second.kind;
+}
+
 std::vector<SoundLevels::Channel> SoundLevels::ChannelsOf(SoundKind kind) const {
     std::vector<Channel> of_kind;
     for (const auto& [channel, levels] : channels_)

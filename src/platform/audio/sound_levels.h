@@ -25,6 +25,7 @@ public:
 
     float kind_volume(SoundKind kind) const { return kinds_[Index(kind)]; }
     float Heard(Channel channel) const;
+    SoundKind KindOf(Channel channel) const;
     // The channels whose sound a change of `kind` reaches.
     std::vector<Channel> ChannelsOf(SoundKind kind) const;
 

@@ -27,6 +27,7 @@
 #include "platform/sdl/frame_pacer.h"
 #include "platform/sdl/frame_stats.h"
 #include "platform/sdl/picture_head_start.h"
+#include "platform/sdl/quiet_down.h"
 #include "platform/sdl/scene_pictures.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_libraries.h"
@@ -164,6 +165,8 @@ private:
     WindowRect ChooseWindow();
     void ToggleFullscreen();
     void RestAfterFrame(FramePacer& pacer);
+    // The music fades and the sound device rests on a long still spell.
+    void LetSoundRest(double wall_now);
     int Finish();
 
     const LaunchOptions& options_;
@@ -175,6 +178,8 @@ private:
     std::unique_ptr<SdlWindow> window_;
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<Mixer> mixer_;
+    // The sound card's mixer when there is one (null when silent).
+    SdlMixer* sound_device_ = nullptr;
     ProgressStore store_;
     // The only scene of a copy started while another is open.
     ScriptedSceneSource already_open_scenes_;
@@ -186,6 +191,7 @@ private:
     std::optional<std::filesystem::path> window_memory_;
 
     WallClock clock_;
+    QuietDown quiet_{clock_.now()};
     std::vector<ScreenPoint> taps_;
     std::vector<Key> keys_;
     bool redraw_ = false;
@@ -211,6 +217,7 @@ bool WindowedGame::Start() {
     renderer_->set_head_start(head_start_.get());
     // The mixer's silent stand-in times its sounds by the game clock.
     mixer_ = OpenSdlMixer(log_, [this] { return engine_ ? engine_->clock().now() : 0.0; });
+    sound_device_ = dynamic_cast<SdlMixer*>(mixer_.get());
     store_ = OpenStore(options_, log_);
     if (store_.already_open) {
         AddAlreadyOpenScreen(already_open_scenes_, store_.place);
@@ -255,10 +262,12 @@ int WindowedGame::Run() {
     FramePacer pacer(window_->presents_wait(), window_->refresh_seconds(), clock_.now());
     while (true) {
         const bool work_waiting = redraw_ || InputWaiting();
-        const FrameWait wait = work_waiting ? FrameWait{} : pacer.PlanWait(clock_.now(), Timing());
+        FrameWait wait = work_waiting ? FrameWait{} : pacer.PlanWait(clock_.now(), Timing());
+        if (sound_device_) wait = quiet_.Capped(wait, clock_.now());
         if (!GatherEvents(wait)) break;
 
         double now = clock_.now();
+        LetSoundRest(now);
         const bool input_waiting = InputWaiting();
         if (!input_waiting && !redraw_ && !pacer.FrameDue(now, Timing())) continue;
         if (input_waiting && pacer.WokeFromIdle(now)) {
@@ -277,9 +286,18 @@ int WindowedGame::Run() {
         window_->FitCamera(engine_->camera(), log_);
         Step(pacer.BeginFrame(now));
         if (app_->quit_requested()) break;
-        if (NeedsFrames()) RestAfterFrame(pacer);
+        if (NeedsFrames()) {
+            quiet_.Moved(clock_.now());
+            RestAfterFrame(pacer);
+        }
     }
     return Finish();
+}
+
+void WindowedGame::LetSoundRest(double wall_now) {
+    if (!sound_device_) return;
+    sound_device_->SetMusicRestGain(quiet_.MusicGain(wall_now));
+    sound_device_->SetResting(quiet_.Resting(wall_now));
 }
 
 WindowRect WindowedGame::ChooseWindow() {
@@ -326,6 +344,8 @@ bool WindowedGame::GatherEvents(FrameWait wait) {
 }
 
 bool WindowedGame::Handle(const SDL_Event& event) {
+    if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_FINGERDOWN || event.type == SDL_KEYDOWN)
+        quiet_.Pressed(clock_.now());
     if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_FINGERDOWN) {
         if (const auto tap = TapFromEvent(event, window_->pointer_space())) taps_.push_back(*tap);
         return true;

@@ -24,6 +24,16 @@ std::string SdlError() {
     return error.empty() ? "no reason given" : error;
 }
 
+// SDL_mixer does not say which device it opened. It is the one playing
+// device of the process (the mixer is the only one that opens any), and
+// SDL numbers open devices from 2 up (1 is the old single-device call's).
+SDL_AudioDeviceID MixersDevice() {
+    constexpr SDL_AudioDeviceID kFirst = 2, kLast = 17;
+    for (SDL_AudioDeviceID id = kFirst; id <= kLast; ++id)
+        if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING) return id;
+    return SDL_GetAudioStatus() == SDL_AUDIO_PLAYING ? 1 : 0;
+}
+
 }  // namespace
 
 SdlMixer::OpenDevice::~OpenDevice() {
@@ -55,6 +65,7 @@ std::unique_ptr<SdlMixer> SdlMixer::Open(Log& log, std::string& problem) {
         return nullptr;
     }
     auto device = std::make_unique<OpenDevice>();
+    device->id = MixersDevice();
     if (!ogg_ready)
         log.Warning("SdlMixer: OGG sounds cannot be decoded (" + ogg_problem +
                     "); only WAV sounds will play");
@@ -157,7 +168,8 @@ void SdlMixer::SetVolume(Channel channel, float volume) {
 }
 
 void SdlMixer::ApplyVolume(Channel channel) {
-    const float heard = levels_.Heard(channel);
+    const bool music = levels_.KindOf(channel) == SoundKind::Music;
+    const float heard = levels_.Heard(channel) * (music ? music_rest_gain_ : 1.0f);
     if (streaming_channel_ == channel) Mix_VolumeMusic(MixerVolume(heard));
     Mix_Volume(channel, MixerVolume(heard));
 }
@@ -165,6 +177,22 @@ void SdlMixer::ApplyVolume(Channel channel) {
 void SdlMixer::SetKindVolume(SoundKind kind, float volume) {
     levels_.SetKindVolume(kind, std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f));
     for (Channel channel : levels_.ChannelsOf(kind)) ApplyVolume(channel);
+}
+
+void SdlMixer::SetMusicRestGain(float gain) {
+    gain = std::isnan(gain) ? 0.0f : std::clamp(gain, 0.0f, 1.0f);
+    if (gain == music_rest_gain_) return;
+    music_rest_gain_ = gain;
+    for (Channel channel : levels_.ChannelsOf(SoundKind::Music)) ApplyVolume(channel);
+}
+
+void SdlMixer::SetResting(bool resting) {
+    if (resting == resting_) return;
+    resting_ = resting;
+    // Pausing the device stops its mixing thread's work; each sound
+    // resumes where it stopped.
+    if (device_->id != 0) SDL_PauseAudioDevice(device_->id, resting ? 1 : 0);
+    log_.Info(resting ? "sound resting on a still screen" : "sound awake");
 }
 
 void SdlMixer::SetChannelKind(Channel channel, SoundKind kind) {

@@ -17,6 +17,7 @@
 // music.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -67,6 +68,14 @@ public:
     void SetChannelKind(Channel channel, SoundKind kind) override;
     void NameChannel(Channel channel, std::string name) override;
 
+    // The still screen's quiet-down: the music's volume is multiplied by
+    // `gain` (1 as usual, 0 when faded out).
+    void SetMusicRestGain(float gain);
+    // Stops the sound device mixing (every channel and the music paused
+    // where they are) or lets it go on; nothing is lost either way.
+    void SetResting(bool resting);
+    bool resting() const { return resting_; }
+
     // How many times a sound file has been read and decoded (or tried and
     // failed), so tests can see that replays reuse the decoded sound.
     std::size_t decoded_count() const { return decoded_count_; }
@@ -79,6 +88,7 @@ private:
         ~OpenDevice();
         OpenDevice(const OpenDevice&) = delete;
         OpenDevice& operator=(const OpenDevice&) = delete;
+        std::uint32_t id = 0;  // SDL's number for it; 0 when not known
     };
     struct ChunkDeleter {
         void operator()(Mix_Chunk* chunk) const;
@@ -126,6 +136,8 @@ private:
     std::optional<Channel> streaming_channel_;
     std::set<std::string, std::less<>> failed_streams_;
     SoundLevels levels_;
+    float music_rest_gain_ = 1.0f;
+    bool resting_ = false;
 };
 
 // The game's mixer: SDL2_mixer on the sound device, or, when the audio

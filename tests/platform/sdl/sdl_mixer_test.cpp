@@ -281,6 +281,39 @@ TEST_F(SdlMixerTest, LongClipIsStreamedBesideTheOthersNotDecodedWhole) {
     EXPECT_TRUE(captured.lines().empty()) << captured.lines().front();
 }
 
+int PlayingDevices() {
+    int playing = 0;
+    for (SDL_AudioDeviceID id = 1; id <= 17; ++id) playing += SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING;
+    return playing;
+}
+
+TEST_F(SdlMixerTest, RestingFadesOnlyTheMusicAndPausesTheDeviceWithoutEndingASound) {
+    const ClipRef song = MakeClip("song", File("song.wav"), 12.0);
+    Mixer::Channel music = mixer->OpenChannel();
+    Mixer::Channel ui = mixer->OpenChannel();
+    mixer->SetChannelKind(music, SoundKind::Music);
+    mixer->Play(music, song, 1.0f, true);
+    mixer->Play(ui, tune, 1.0f, true);
+
+    mixer->SetMusicRestGain(0.5f);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 64);
+    EXPECT_EQ(Mix_Volume(ui, -1), MIX_MAX_VOLUME) << "the fade is the music's alone";
+    // A volume set during the fade keeps it.
+    mixer->SetVolume(music, 0.5f);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 32);
+
+    mixer->SetMusicRestGain(0.0f);
+    mixer->SetResting(true);
+    EXPECT_EQ(PlayingDevices(), 0) << "the device rests";
+    EXPECT_TRUE(mixer->IsPlaying(music)) << "resting is not stopping";
+    EXPECT_TRUE(mixer->IsPlaying(ui));
+
+    mixer->SetResting(false);
+    mixer->SetMusicRestGain(1.0f);
+    EXPECT_EQ(PlayingDevices(), 1);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 64);
+}
+
 TEST_F(SdlMixerTest, ClosedChannelFallsSilentAndItsIdIsNotReused) {
     Mixer::Channel channel = mixer->OpenChannel();
     mixer->Play(channel, tune, 1.0f, true);
