@@ -225,10 +225,11 @@ def outlined_word(d: Drawing, text: str, cx: float, baseline: float, size: float
 
 
 def fitted(d: Drawing, font: Font, text: str, cx: float, middle: float, size: float, width: float,
-           room: float = 0.0, outlined: bool = True) -> Fitted:
+           room: float = 0.0) -> Fitted:
     """Lays out a word centred on (cx, middle) to fit `width`, on two lines if `room` is
-    high enough for them, and notes the box it must stay in."""
-    layout = fit_text(font, text, size, width, middle, room, outline=OUTLINE if outlined else 0.0)
+    high enough for them, and notes the box it must stay in. Plain words keep the
+    outlined ones' margin too, so no letter's ink touches the edge."""
+    layout = fit_text(font, text, size, width, middle, room, outline=OUTLINE)
     half_height = max(room, size * 1.2) / 2
     d.word_boxes.append((cx - width / 2, middle - half_height, cx + width / 2, middle + half_height))
     return layout
@@ -245,7 +246,7 @@ def fitted_outlined_word(d: Drawing, font: Font, text: str, cx: float, middle: f
 def fitted_plain_word(d: Drawing, font: Font, text: str, cx: float, middle: float, size: float, width: float,
                       fill: str, room: float = 0.0) -> list[str]:
     """A plain word fitted to its box (see `fitted`)."""
-    layout = fitted(d, font, text, cx, middle, size, width, room, outlined=False)
+    layout = fitted(d, font, text, cx, middle, size, width, room)
     return [word(line, cx, baseline, layout.size, fill) for line, baseline in zip(layout.lines, layout.baselines)]
 
 
@@ -938,10 +939,10 @@ def pictures(font: Font, _: Translate = translations.english, alphabet_emblem: s
 ALPHABET_EMBLEMS = {"ru": "abc_cyrillic"}
 
 
-def drawn_in(code: str, font: Font) -> tuple[dict[str, Drawing], list[str]]:
+def drawn_in(code: str, font: Font, po_dir: Path = translations.PO_DIR) -> tuple[dict[str, Drawing], list[str]]:
     """A language's interface pictures, and the ids of those that differ from English
     for it: every picture holding a word, and the alphabet's tile where its letters differ."""
-    words = translations.load(code, "pictures_interface")
+    words = translations.load(code, "pictures_interface", po_dir)
     drawings = pictures(font, words, ALPHABET_EMBLEMS.get(code, "abc"))
     words.warn("pictures_interface")
     # A marker on every word shows which pictures hold one, translated or not.
