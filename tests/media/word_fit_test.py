@@ -175,6 +175,23 @@ class Letters(unittest.TestCase):
     def test_every_letter_of_both_alphabets_is_in_the_font(self):
         objects.check_letters(FONT, self.objects())
 
+    def test_the_russian_letters_replace_the_alphabet_sets_in_their_own_folder(self):
+        with tempfile.TemporaryDirectory() as folder:
+            out = Path(folder)
+            russian = objects.cyrillic_catalogue(out, self.objects(), "")
+        self.assertEqual(russian.out, out / "languages" / "ru")
+        names = [name for name, _letter in self.objects()["cyrillic"]["letters"]]
+        for set_id, folder_name in (("objects/alphabet", "cyrillic"), ("objects/lowercase", "cyrillic_small")):
+            ids = russian.sets[set_id]
+            self.assertEqual(ids, [f"objects/{folder_name}/{name}" for name in names])
+            self.assertEqual([russian.pictures[i]["name"] for i in ids], names)
+            self.assertEqual(russian.pictures[ids[0]]["file"], f"pictures/cards/objects/{folder_name}/cyr_a.png")
+            sha = russian.pictures[f"objects/{folder_name}/cyr_sha"]["look_alikes"]
+            self.assertEqual(sha, [f"objects/{folder_name}/cyr_shcha", f"objects/{folder_name}/cyr_tse"])
+            self.assertIn(f"objects/{folder_name}/cyr_e", russian.pictures[f"objects/{folder_name}/cyr_ze"]["look_alikes"])
+        self.assertEqual(russian.sets["covers/alphabet"], [f"covers/cyrillic/{k}" for k in range(1, 6)])
+        self.assertEqual(set(russian.sets), {"objects/alphabet", "objects/lowercase", "covers/alphabet"})
+
     def test_a_letter_the_font_lacks_fails(self):
         letters = self.objects()
         letters["cyrillic"]["letters"].append(["cyr_omega", "ꙮ"])
