@@ -629,8 +629,9 @@ def gate_panel(font: Font, _: Translate) -> Drawing:
     half = min(title_cx - (92 + 39 + 10), (w - 115) - title_cx)
     d.add(*fitted_outlined_word(d, font, _("Grown-ups only"), title_cx, 81, 50, 2 * half, "#FFFFFF", PURPLE.dark,
                                 room=104))
+    # Two lines of it still clear the sum the scene sets below.
     d.add(*fitted_plain_word(d, font, _("Type the answer to go on:"), w / 2, 196 - font.cap_height * 36 / 2, 36,
-                             w - 120, "#2A4A7A"))
+                             w - 120, "#2A4A7A", room=66))
     return d
 
 
