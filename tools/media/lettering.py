@@ -106,7 +106,7 @@ def fit_text(font: Font, text: str, size: float, width: float, middle: float, ro
     the width of a line drawn round the letters, in font sizes."""
     one_line = min(size, width / (font.width(text) + outline))
     lines, chosen = [text], one_line
-    if one_line < size * SHRINK_BEFORE_BREAKING and room > 0:
+    if one_line < max(size * SHRINK_BEFORE_BREAKING, READABLE_SIZE) and room > 0:
         # The break that allows the largest size; of equals, the most even lines.
         best = (one_line, float("-inf"))
         for pair in _two_lines(text):
