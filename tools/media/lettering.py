@@ -14,6 +14,7 @@ from pathlib import Path
 import media_common as media
 
 try:
+    from fontTools.pens.boundsPen import BoundsPen
     from fontTools.ttLib import TTFont
 except ModuleNotFoundError:
     raise SystemExit("media: fontTools is missing (Debian package python3-fonttools, for Debian's python3)") from None
@@ -57,7 +58,6 @@ class Font:
     def ink(self, text: str) -> tuple[float, float, float, float]:
         """(left, right, top, bottom) of the text's ink in ems, from the pen's start on the
         baseline, y downwards."""
-        from fontTools.pens.boundsPen import BoundsPen
         left, right, top, bottom = None, None, None, None
         pen_x = 0.0
         for char in text:
