@@ -315,6 +315,9 @@ def pill_button(world_width: float, world_height: float, colour: Colour, icon_na
     return d
 
 
+DIFFICULTY_WORLD = (5.5, 1.6)
+
+
 def difficulty_body(d: Drawing) -> Shape:
     margin = 18  # room for the golden glow, the same on both looks so they line up
     return pill(margin, margin - 1, d.width - 2 * margin, d.height - 2 * margin - 1)
@@ -343,9 +346,6 @@ def difficulty_word_size(font: Font, levels: list[tuple[str, int]]) -> float:
         width, room = difficulty_word_room(stars)
         sizes.append(fit_text(font, label, bh * 0.6, width, 0, room, outline=OUTLINE).size)
     return min(sizes)
-
-
-DIFFICULTY_WORLD = (5.5, 1.6)
 
 
 def difficulty_button(label: str, stars: int, colour: Colour, selected: bool, font: Font,
