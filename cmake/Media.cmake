@@ -13,6 +13,8 @@ set(MEMORY_MEADOW_MEDIA_DIR ${PROJECT_BINARY_DIR}/media)
 set(MEMORY_MEADOW_EMOJI_DIR ${PROJECT_SOURCE_DIR}/.cache/media-npm/node_modules/fluentui-emoji
   CACHE PATH "The fluentui-emoji package folder (installed by tools/setup.sh)")
 file(GLOB_RECURSE MEADOW_MEDIA_RECIPES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/media/*)
+# The translations of the words drawn into pictures.
+file(GLOB MEADOW_MEDIA_WORDS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/po/*.po)
 
 include(ProcessorCount)
 ProcessorCount(MEADOW_CORES)
@@ -25,7 +27,7 @@ add_custom_command(
   COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/media/build_media.py
     --out ${MEMORY_MEADOW_MEDIA_DIR} --emoji ${MEMORY_MEADOW_EMOJI_DIR} -j ${MEADOW_CORES}
   COMMAND ${CMAKE_COMMAND} -E touch ${MEMORY_MEADOW_MEDIA_DIR}/.generated
-  DEPENDS ${MEADOW_MEDIA_RECIPES}
+  DEPENDS ${MEADOW_MEDIA_RECIPES} ${MEADOW_MEDIA_WORDS}
   COMMENT "Generating pictures, voices, sounds and music"
   VERBATIM)
 add_custom_target(meadow-media ALL DEPENDS ${MEMORY_MEADOW_MEDIA_DIR}/.generated)

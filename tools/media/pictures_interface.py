@@ -10,19 +10,19 @@ every number below reads as a size on the game's screen.
 
 from __future__ import annotations
 
+import html
 import math
+import re
 from dataclasses import dataclass
 from pathlib import Path
 from typing import Callable
 
 import media_common as media
+import translations
+from lettering import Font, Fitted, fit_text, require_glyphs
+from translations import Translate
 from svg_drawing import (FONT_FAMILY, PictureCatalogue, Shape, circle, element, group, lettering_font,
                          linear_gradient, nested_svg, number, pill, radial_gradient, rounded, star_points, word)
-
-try:
-    from fontTools.ttLib import TTFont
-except ModuleNotFoundError:
-    raise SystemExit("media: fontTools is missing (Debian package python3-fonttools, for Debian's python3)") from None
 
 RECIPES = Path(__file__).resolve().parent / "recipes" / "interface"
 PIXELS_PER_UNIT = 128
@@ -56,31 +56,6 @@ def pixels(world: float) -> int:
     return max(2, 2 * round(world * PIXELS_PER_UNIT / 2))
 
 
-# --- Text -------------------------------------------------------------------------------------
-
-class Font:
-    """Glyph advances of a TrueType font, enough to lay out and fit single words."""
-
-    def __init__(self, path: Path):
-        self.path = path
-        self.digest = media.file_digest(path)
-        font = TTFont(path)
-        self.units_per_em = font["head"].unitsPerEm
-        self.cap_height = font["OS/2"].sCapHeight / self.units_per_em
-        self._glyphs = font.getBestCmap()
-        if self._glyphs is None:
-            raise RuntimeError(f"{path}: no Unicode character map")
-        self._missing = font.getGlyphOrder()[0]  # .notdef, what a missing letter draws
-        self._advances = {glyph: advance for glyph, (advance, _) in font["hmtx"].metrics.items()}
-
-    def advance(self, char: str) -> float:
-        """Advance of one character in ems."""
-        return self._advances[self._glyphs.get(ord(char), self._missing)] / self.units_per_em
-
-    def width(self, text: str) -> float:
-        return sum(self.advance(c) for c in text)
-
-
 # --- Drawing ----------------------------------------------------------------------------------
 
 class Drawing:
@@ -94,6 +69,8 @@ class Drawing:
         self.height = self.pixels[1] / PIXELS_PER_UNIT * UNIT
         self.defs: list[str] = []
         self.body: list[str] = []
+        # (left, top, right, bottom) of each box a fitted word was laid out in.
+        self.word_boxes: list[tuple[float, float, float, float]] = []
         self._count = 0
         self._cache: dict[str, str] = {}
 
@@ -146,6 +123,10 @@ class Drawing:
         text = (RECIPES / relative).read_text()
         return self.define(lambda name: nested_svg(text, x, y, width, height, overflow="visible", id=name),
                            key=repr((relative, x, y, width, height)))
+
+    def words(self) -> list[str]:
+        """Every text the picture draws, its recipes' too."""
+        return [html.unescape(text) for text in re.findall(r"<text[^>]*>([^<]*)</text>", self.svg())]
 
     def svg(self) -> str:
         return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{self.pixels[0]}" height="{self.pixels[1]}" '
@@ -234,10 +215,39 @@ def sparkle(cx: float, cy: float, r: float, fill: str, **extra: object) -> str:
     return element("path", d=d, fill=fill, **extra)
 
 
+OUTLINE = 0.16  # the white or dark rim round an outlined word, in font sizes
+
+
 def outlined_word(d: Drawing, text: str, cx: float, baseline: float, size: float, fill: str,
                   outline: str, lift: float = 0.0) -> list[str]:
     ref = d.define(lambda name: word(text, cx, baseline, size, fill, id=name))
-    return sticker(d, f"#{ref}", [(outline, size * 0.16)], lift=lift)
+    return sticker(d, f"#{ref}", [(outline, size * OUTLINE)], lift=lift)
+
+
+def fitted(d: Drawing, font: Font, text: str, cx: float, middle: float, size: float, width: float,
+           room: float = 0.0) -> Fitted:
+    """Lays out a word centred on (cx, middle) to fit `width`, on two lines if `room` is
+    high enough for them, and notes the box it must stay in. Plain words keep the
+    outlined ones' margin too, so no letter's ink touches the edge."""
+    layout = fit_text(font, text, size, width, middle, room, outline=OUTLINE)
+    half_height = max(room, size * 1.2) / 2
+    d.word_boxes.append((cx - width / 2, middle - half_height, cx + width / 2, middle + half_height))
+    return layout
+
+
+def fitted_outlined_word(d: Drawing, font: Font, text: str, cx: float, middle: float, size: float, width: float,
+                         fill: str, outline: str, room: float = 0.0, lift: float = 0.0) -> list[str]:
+    """An outlined word fitted to its box (see `fitted`)."""
+    layout = fitted(d, font, text, cx, middle, size, width, room)
+    return [part for line, baseline in zip(layout.lines, layout.baselines)
+            for part in outlined_word(d, line, cx, baseline, layout.size, fill, outline, lift)]
+
+
+def fitted_plain_word(d: Drawing, font: Font, text: str, cx: float, middle: float, size: float, width: float,
+                      fill: str, room: float = 0.0) -> list[str]:
+    """A plain word fitted to its box (see `fitted`)."""
+    layout = fitted(d, font, text, cx, middle, size, width, room)
+    return [word(line, cx, baseline, layout.size, fill) for line, baseline in zip(layout.lines, layout.baselines)]
 
 
 def panel(d: Drawing, shape: Shape, accent: Colour) -> list[str]:
@@ -290,21 +300,58 @@ def pill_button(world_width: float, world_height: float, colour: Colour, icon_na
     if label is None:
         d.add(*icon(d, icon_name, w / 2, cy, size, shade=colour.dark))
         return d
-    text_size = body.box[3] * 0.56
-    text_width = font.width(label) * text_size
     gap = size * 0.05
+    # Icon and word keep clear of the pill's round ends.
+    x, y, bw, bh = body.box
+    end = bh * 0.3
+    room = bw - 2 * end - size * 0.8 - gap
+    layout = fit_text(font, label, bh * 0.56, room, cy, outline=OUTLINE)
+    d.word_boxes.append((x + end + size * 0.8 + gap, y, x + bw - end, y + bh))
+    text_width = font.width(label) * layout.size
     left = w / 2 - (size * 0.8 + gap + text_width) / 2
     d.add(*icon(d, icon_name, left + size * 0.4, cy, size * 0.8, shade=colour.dark))
-    d.add(*outlined_word(d, label, left + size * 0.8 + gap + text_width / 2,
-                         cy + font.cap_height * text_size / 2, text_size, "#FFFFFF", colour.dark))
+    d.add(*outlined_word(d, label, left + size * 0.8 + gap + text_width / 2, layout.baselines[0], layout.size,
+                         "#FFFFFF", colour.dark))
     return d
 
 
-def difficulty_button(label: str, stars: int, colour: Colour, selected: bool, font: Font) -> Drawing:
-    d = Drawing(5.5, 1.6)
-    w, h = d.width, d.height
+DIFFICULTY_WORLD = (5.5, 1.6)
+
+
+def difficulty_body(d: Drawing) -> Shape:
     margin = 18  # room for the golden glow, the same on both looks so they line up
-    body = pill(margin, margin - 1, w - 2 * margin, h - 2 * margin - 1)
+    return pill(margin, margin - 1, d.width - 2 * margin, d.height - 2 * margin - 1)
+
+
+def difficulty_marks_width(stars: int, bh: float) -> tuple[float, float]:
+    """(width of the stars or the heart, gap before the word) on a difficulty button."""
+    star_r = bh * 0.25 if stars < 3 else bh * 0.22
+    heart_r = bh * 0.2
+    return (star_r * 2.0 * (stars - 1) + star_r * 2 if stars else heart_r * 2), bh * 0.16
+
+
+def difficulty_word_room(stars: int) -> tuple[float, float]:
+    """(width, height) the word has on a difficulty button beside its marks, clear of the round ends."""
+    body = difficulty_body(Drawing(*DIFFICULTY_WORLD))
+    bw, bh = body.box[2], body.box[3]
+    marks, gap = difficulty_marks_width(stars, bh)
+    return bw - bh * 0.6 - marks - gap, bh * 0.8
+
+
+def difficulty_word_size(font: Font, levels: list[tuple[str, int]]) -> float:
+    """One size for the words of every difficulty button, the largest at which each fits."""
+    bh = difficulty_body(Drawing(*DIFFICULTY_WORLD)).box[3]
+    sizes = []
+    for label, stars in levels:
+        width, room = difficulty_word_room(stars)
+        sizes.append(fit_text(font, label, bh * 0.6, width, 0, room, outline=OUTLINE).size)
+    return min(sizes)
+
+
+def difficulty_button(label: str, stars: int, colour: Colour, selected: bool, font: Font,
+                      word_size: float | None = None) -> Drawing:
+    d = Drawing(*DIFFICULTY_WORLD)
+    body = difficulty_body(d)
     x, y, bw, bh = body.box
     if selected:
         d.add(body.grown(7).draw(fill="none", stroke="#FFD84A", stroke_width=14, filter=d.blur(3.5)),
@@ -316,19 +363,22 @@ def difficulty_button(label: str, stars: int, colour: Colour, selected: bool, fo
     # No stars at all (the first board) shows a small heart in their place.
     star_r = bh * 0.25 if stars < 3 else bh * 0.22
     spacing = star_r * 2.0
-    size = bh * 0.6
-    gap = bh * 0.16
     heart_r = bh * 0.2
-    stars_width = spacing * (stars - 1) + star_r * 2 if stars else heart_r * 2
-    word_width = font.width(label) * size
+    stars_width, gap = difficulty_marks_width(stars, bh)
+    room_width, room_height = difficulty_word_room(stars)
+    layout = fit_text(font, label, word_size or bh * 0.6, room_width, cy, room_height, outline=OUTLINE)
+    word_width = max(font.width(line) for line in layout.lines) * layout.size
     left = x + bw / 2 - (stars_width + gap + word_width) / 2
+    end = bh * 0.3
+    d.word_boxes.append((x + end + stars_width + gap, y, x + bw - end, y + bh))
     if not stars:
         d.add(*small_heart(d, left + heart_r, cy, heart_r))
     for i in range(stars):
         lift = -bh * 0.07 if stars == 3 and i == 1 else 0
         d.add(*gold_star(d, left + star_r + i * spacing, cy + lift, star_r, turn=(i - (stars - 1) / 2) * 10))
-    d.add(*outlined_word(d, label, left + stars_width + gap + word_width / 2, cy + font.cap_height * size / 2,
-                         size, "#FFFFFF", colour.dark))
+    for line, baseline in zip(layout.lines, layout.baselines):
+        d.add(*outlined_word(d, line, left + stars_width + gap + word_width / 2, baseline, layout.size,
+                             "#FFFFFF", colour.dark))
     if selected:
         d.add(sparkle(x + bw - bh * 0.18, y + bh * 0.05, 11, "#FFFFFF"),
               sparkle(x + bh * 0.2, y + bh * 0.98, 8, "#FFFFFF"))
@@ -465,7 +515,7 @@ def label_badge(world_width: float, rim: Colour) -> Drawing:
     return d
 
 
-def lucky_popup(font: Font) -> Drawing:
+def lucky_popup(font: Font, _: Translate) -> Drawing:
     d = Drawing(3.5, 2.2)
     w, h = d.width, d.height
     cx, cy = w / 2, h / 2 - 3
@@ -476,14 +526,18 @@ def lucky_popup(font: Font) -> Drawing:
           element("ellipse", cx=cx, cy=cy, rx=w * 0.38, ry=h * 0.32,
                   fill=d.radial([(0, "#FFFFFF", 0.6), (0.7, "#FFFFFF", 0.25), (1, "#FFFFFF", 0)])))
     clover = 80
-    size = 54
-    text = "Lucky!"
-    text_width = font.width(text) * size
+    # Clover and word stay within the burst's inner ring.
+    inner = w * 0.8
+    room = inner - clover
+    layout = fit_text(font, _("Lucky!"), 54, room, cy, h * 0.6, outline=OUTLINE)
+    text_width = max(font.width(line) for line in layout.lines) * layout.size
     left = cx - (clover + text_width) / 2
+    d.word_boxes.append((cx - inner / 2 + clover, cy - h * 0.3, cx + inner / 2, cy + h * 0.3))
     ref = f"#{d.recipe('emblems/clover.svg', left - 4, cy - clover / 2, clover, clover)}"
     d.add(*sticker(d, ref, [("#FFFFFF", 12)], lift=1.5))
-    d.add(*outlined_word(d, text, left + clover + text_width / 2, cy + font.cap_height * size / 2, size,
-                         "#3FAE3A", "#FFFFFF", lift=1.5))
+    for line, baseline in zip(layout.lines, layout.baselines):
+        d.add(*outlined_word(d, line, left + clover + text_width / 2, baseline, layout.size, "#3FAE3A", "#FFFFFF",
+                             lift=1.5))
     return d
 
 
@@ -563,21 +617,25 @@ def firework(colour: Colour) -> Drawing:
     return d
 
 
-def gate_panel(font: Font) -> Drawing:
+def gate_panel(font: Font, _: Translate) -> Drawing:
     """The grown-ups' check: a card with a padlock, its instruction drawn in, so it reads without the game's font."""
     d = Drawing(6.9, 8.6)
     w = d.width
     shape = rounded(22, 22, w - 44, d.height - 44, 52)
     strip_panel(d, shape, PURPLE, 118)
     d.add(*icon(d, "lock", 92, 81, 78, shade=PURPLE.dark))
-    title_size = 50
-    d.add(*outlined_word(d, "Grown-ups only", w / 2 + 30, 81 + font.cap_height * title_size / 2, title_size,
-                         "#FFFFFF", PURPLE.dark))
-    d.add(word("Type the answer to go on:", w / 2, 196, 36, "#2A4A7A"))
+    # Between the padlock and the close button at the strip's right end.
+    title_cx = w / 2 + 30
+    half = min(title_cx - (92 + 39 + 10), (w - 115) - title_cx)
+    d.add(*fitted_outlined_word(d, font, _("Grown-ups only"), title_cx, 81, 50, 2 * half, "#FFFFFF", PURPLE.dark,
+                                room=104))
+    # Two lines of it still clear the sum the scene sets below.
+    d.add(*fitted_plain_word(d, font, _("Type the answer to go on:"), w / 2, 196 - font.cap_height * 36 / 2, 36,
+                             w - 120, "#2A4A7A", room=66))
     return d
 
 
-def gate_panel_wide(font: Font) -> Drawing:
+def gate_panel_wide(font: Font, _: Translate) -> Drawing:
     """The check for a landscape window: one strip that says it all, the sum and keypad side by side below."""
     d = Drawing(9.6, 4.2)
     w = d.width
@@ -586,13 +644,14 @@ def gate_panel_wide(font: Font) -> Drawing:
     d.add(*icon(d, "lock", 84, 66, 64, shade=PURPLE.dark))
     # Smaller than the portrait title and a little left of the middle, so the
     # close button at the strip's right end covers none of it.
-    size = 36
-    d.add(*outlined_word(d, "Grown-ups only: type the answer", w / 2 - 15, 66 + font.cap_height * size / 2, size,
-                         "#FFFFFF", PURPLE.dark))
+    title_cx = w / 2 - 15
+    half = min(title_cx - (84 + 32 + 10), (w - 116) - title_cx)
+    d.add(*fitted_outlined_word(d, font, _("Grown-ups only: type the answer"), title_cx, 66, 36, 2 * half,
+                                "#FFFFFF", PURPLE.dark, room=80))
     return d
 
 
-def rest_panel(font: Font) -> Drawing:
+def rest_panel(font: Font, _: Translate) -> Drawing:
     """The calm end of play: a sleepy moon among stars, and the words drawn in."""
     d = Drawing(6.4, 6.4)
     w, h = d.width, d.height
@@ -601,9 +660,13 @@ def rest_panel(font: Font) -> Drawing:
     d.add(element("path", d=moon, fill=d.gradient([(0, GOLD.light), (1, GOLD.base)]), stroke=GOLD.dark, stroke_width=5))
     for x, y, r in ((120, 120, 22), (510, 150, 26), (470, 300, 16), (150, 300, 14)):
         d.add(*gold_star(d, x, y, r))
-    size = 74
-    d.add(*outlined_word(d, "Time to rest", w / 2, 390, size, SKY.dark, "#FFFFFF"))
-    d.add(word("A grown-up can let you play on.", w / 2, 448, 32, "#2A4A7A"))
+    size, small = 74, 32
+    width = w - 140  # inside the stitched seam
+    d.add(*fitted_outlined_word(d, font, _("Time to rest"), w / 2, 390 - font.cap_height * size / 2, size, width,
+                                SKY.dark, "#FFFFFF"))
+    # The line below has the panel's foot to spread onto two lines.
+    d.add(*fitted_plain_word(d, font, _("A grown-up can let you play on."), w / 2,
+                             448 - font.cap_height * small / 2, small, width, "#2A4A7A", room=100))
     return d
 
 
@@ -644,7 +707,7 @@ def gate_key(digit: int, font: Font) -> Drawing:
     return d
 
 
-def gate_wait(font: Font) -> Drawing:
+def gate_wait(font: Font, _: Translate) -> Drawing:
     """Lies over the keypad while it rests after three wrong answers, so no key can be pressed."""
     d = Drawing(6.6, 2.8)
     w, h = d.width, d.height
@@ -652,12 +715,16 @@ def gate_wait(font: Font) -> Drawing:
     d.add(body.draw(fill="#000", filter=d.shadow(blur=5, dy=5, opacity=0.25)),
           body.draw(fill="#FFF6E0", stroke=CORAL.base, stroke_width=7))
     d.add(*icon(d, "lock", w / 2, 78, 80, colour=CORAL.base))
-    d.add(word("Three wrong answers.", w / 2, 168, 40, CORAL.dark),
-          word("The keys rest for half a minute.", w / 2, 222, 36, "#2A4A7A"))
+    width = w - 80
+    d.add(*fitted_plain_word(d, font, _("Three wrong answers."), w / 2, 168 - font.cap_height * 40 / 2, 40, width,
+                             CORAL.dark),
+          *fitted_plain_word(d, font, _("The keys rest for half a minute."), w / 2, 222 - font.cap_height * 36 / 2,
+                             36, width, "#2A4A7A"))
     return d
 
 
-def corner_panel(font: Font, world_width: float, world_height: float, strip_height: float = 108) -> Drawing:
+def corner_panel(font: Font, _: Translate, world_width: float, world_height: float, close_at: float,
+                 strip_height: float = 108) -> Drawing:
     """The grown-ups' corner: a cream card with a key in its strip, tall for portrait, wide for landscape."""
     d = Drawing(world_width, world_height)
     w = d.width
@@ -665,9 +732,11 @@ def corner_panel(font: Font, world_width: float, world_height: float, strip_heig
     strip_panel(d, shape, TEAL, strip_height)
     middle = 22 + strip_height / 2
     d.add(*icon(d, "key", 90, middle, strip_height * 0.68, shade=TEAL.dark))
-    size = strip_height * 0.42
-    d.add(*outlined_word(d, "Grown-ups' corner", w / 2, middle + font.cap_height * size / 2, size,
-                         "#FFFFFF", TEAL.dark))
+    # Centred between the key and the close button the scene puts at the strip's
+    # right end, `close_at` from the right edge.
+    half = min(w / 2 - (90 + strip_height * 0.34 + 10), (w - close_at - 10) - w / 2)
+    d.add(*fitted_outlined_word(d, font, _("Grown-ups' corner"), w / 2, middle, strip_height * 0.42, 2 * half,
+                                "#FFFFFF", TEAL.dark, room=strip_height * 0.86))
     return d
 
 
@@ -793,8 +862,10 @@ def player_pictures(drawings: dict[str, Drawing]) -> None:
     drawings["ui/crown"] = crown()
 
 
-def pictures(font: Font) -> dict[str, Drawing]:
-    """Every interface picture by id, in the order of the contact sheet."""
+def pictures(font: Font, _: Translate = translations.english, alphabet_emblem: str = "abc") -> dict[str, Drawing]:
+    """Every interface picture by id, in the order of the contact sheet, with its words
+    in the language `_` translates into and that language's letters on the alphabet's tile.
+    The game's name on the title stays as it is in every language."""
     drawings: dict[str, Drawing] = {"ui/title": title(font)}
     for name in ("bg_startup", "bg_menu", "bg_board", "bg_bonus"):
         drawings[f"ui/{name}"] = background(name)
@@ -814,19 +885,22 @@ def pictures(font: Font) -> dict[str, Drawing]:
     # Pulses on a board's home while it asks for a second press.
     drawings["ui/badge_door"] = round_button("door", YELLOW, world=0.75, icon_scale=0.62)
     drawings["ui/btn_go"] = pill_button(3, 1.2, GREEN, "arrow")
-    drawings["ui/btn_start"] = pill_button(3.6, 1.2, ORANGE, "play", label="Play!", font=font)
+    drawings["ui/btn_start"] = pill_button(3.6, 1.2, ORANGE, "play", label=_("Play!"), font=font)
     drawings["ui/btn_yes"] = pill_button(2.2, 1.0, GREEN, "check")
     drawings["ui/btn_no"] = pill_button(2.2, 1.0, CORAL, "close")
-    for label, stars, colour in (("Tiny", 0, ORANGE), ("Easy", 1, GREEN), ("Normal", 2, SKY), ("Hard", 3, PURPLE)):
-        key = label.lower()
-        drawings[f"ui/diff_{key}"] = difficulty_button(label, stars, colour, False, font)
-        drawings[f"ui/diff_{key}_on"] = difficulty_button(label, stars, colour, True, font)
-    categories = [("abc", PURPLE), ("numbers", CORAL), ("paw", ORANGE), ("bird", SKY), ("carrot", GREEN),
+    levels = [("tiny", _("Tiny"), 0, ORANGE), ("easy", _("Easy"), 1, GREEN), ("normal", _("Normal"), 2, SKY),
+              ("hard", _("Hard"), 3, PURPLE)]
+    # The word has one size on every button.
+    word_size = difficulty_word_size(font, [(label, stars) for _key, label, stars, _colour in levels])
+    for key, label, stars, colour in levels:
+        drawings[f"ui/diff_{key}"] = difficulty_button(label, stars, colour, False, font, word_size)
+        drawings[f"ui/diff_{key}_on"] = difficulty_button(label, stars, colour, True, font, word_size)
+    categories = [(alphabet_emblem, PURPLE), ("numbers", CORAL), ("paw", ORANGE), ("bird", SKY), ("carrot", GREEN),
                   ("apple", YELLOW), ("camera", PINK)]
     for index, (emblem, colour) in enumerate(categories):
         drawings[f"ui/cat_{index}"] = category_tile(emblem, colour)
     drawings["ui/win_panel"] = win_panel()
-    drawings["ui/lucky_popup"] = lucky_popup(font)
+    drawings["ui/lucky_popup"] = lucky_popup(font, _)
     drawings["ui/score_5"] = score("+5", font)
     drawings["ui/score_10"] = score("+10", font)
     drawings["ui/coin"] = coin()
@@ -841,8 +915,8 @@ def pictures(font: Font) -> dict[str, Drawing]:
     drawings["ui/coin_badge"] = label_badge(2.2, YELLOW)
     # The grown-ups' check and corner: a padlock and a key, never the settings' gear.
     drawings["ui/btn_grownups"] = round_button("lock", GREY)
-    drawings["ui/gate_panel"] = gate_panel(font)
-    drawings["ui/gate_panel_wide"] = gate_panel_wide(font)
+    drawings["ui/gate_panel"] = gate_panel(font, _)
+    drawings["ui/gate_panel_wide"] = gate_panel_wide(font, _)
     for digit in range(10):
         drawings[f"ui/gate_key_{digit}"] = gate_key(digit, font)
         drawings[f"ui/gate_digit_{digit}"] = gate_glyph(str(digit), font)
@@ -850,10 +924,10 @@ def pictures(font: Font) -> dict[str, Drawing]:
     drawings["ui/gate_slot"] = gate_slot(None, font)
     drawings["ui/gate_plus"] = gate_glyph("+", font)
     drawings["ui/gate_equals"] = gate_glyph("=", font)
-    drawings["ui/gate_wait"] = gate_wait(font)
-    drawings["ui/rest_panel"] = rest_panel(font)
-    drawings["ui/corner_panel"] = corner_panel(font, 7.2, 9.6)
-    drawings["ui/corner_panel_wide"] = corner_panel(font, 9.6, 4.7, strip_height=84)
+    drawings["ui/gate_wait"] = gate_wait(font, _)
+    drawings["ui/rest_panel"] = rest_panel(font, _)
+    drawings["ui/corner_panel"] = corner_panel(font, _, 7.2, 9.6, close_at=111)
+    drawings["ui/corner_panel_wide"] = corner_panel(font, _, 9.6, 4.7, close_at=101, strip_height=84)
     drawings["ui/choice"] = choice_button(3.0, SKY)
     drawings["ui/choice_narrow"] = choice_button(2.25, SKY, world_height=1.0)
     drawings["ui/choice_small"] = choice_button(2.15, TEAL)
@@ -862,18 +936,55 @@ def pictures(font: Font) -> dict[str, Drawing]:
     return drawings
 
 
+# The alphabet's tile on the picture menu shows the letters its cards deal.
+ALPHABET_EMBLEMS = {"ru": "abc_cyrillic"}
+
+
+def drawn_in(code: str, font: Font, po_dir: Path = translations.PO_DIR) -> tuple[dict[str, Drawing], list[str]]:
+    """A language's interface pictures, and the ids of those that differ from English
+    for it: every picture holding a word, and the alphabet's tile where its letters differ."""
+    words = translations.load(code, "pictures_interface", po_dir)
+    drawings = pictures(font, words, ALPHABET_EMBLEMS.get(code, "abc"))
+    words.warn("pictures_interface")
+    # A marker on every word shows which pictures hold one, translated or not.
+    marked = pictures(font, lambda text: "\u2060" + text)
+    english = pictures(font)
+    own = [picture_id for picture_id, drawing in drawings.items()
+           if marked[picture_id].svg() != english[picture_id].svg() or drawing.svg() != english[picture_id].svg()]
+    require_glyphs(font, {picture_id: "".join(drawings[picture_id].words()) for picture_id in own},
+                   "pictures_interface")
+    return drawings, own
+
+
+def add_pictures(catalogue: PictureCatalogue, drawings: dict[str, Drawing], ids: list[str], font: Font,
+                 set_id: str | None) -> None:
+    for picture_id in ids:
+        drawing = drawings[picture_id]
+        svg = drawing.svg()
+        catalogue.add(picture_id, picture_id.rsplit("/", 1)[1], svg, drawing.world, drawing.pixels, set_id,
+                      f"font Andika Bold {font.digest}" if FONT_FAMILY in svg else "")
+
+
 def main() -> None:
     args = media.standard_arguments("Draws the interface pictures.")
     font = Font(lettering_font(args.font_dir, "pictures_interface"))
     catalogue = PictureCatalogue(args.out, args.out / "pictures")
-    for picture_id, drawing in pictures(font).items():
-        svg = drawing.svg()
-        catalogue.add(picture_id, picture_id.rsplit("/", 1)[1], svg, drawing.world, drawing.pixels, "ui/all",
-                      f"font Andika Bold {font.digest}" if FONT_FAMILY in svg else "")
+    drawings = pictures(font)
+    add_pictures(catalogue, drawings, list(drawings), font, "ui/all")
     ran = media.run_jobs(catalogue.root, catalogue.jobs, args.jobs)
     media.write_json(args.out / "parts" / "pictures_interface.json",
                      {"pictures": catalogue.pictures, "sets": catalogue.sets})
     print(f"interface pictures: {len(catalogue.jobs)} ({ran} drawn)")
+    # Each language's own pictures replace the English ones of the same id; the
+    # English set of them all stays as it is.
+    for code in translations.LANGUAGES:
+        overlay = args.out / "languages" / code
+        own_catalogue = PictureCatalogue(overlay, overlay / "pictures")
+        own_drawings, own = drawn_in(code, font)
+        add_pictures(own_catalogue, own_drawings, own, font, None)
+        ran = media.run_jobs(own_catalogue.root, own_catalogue.jobs, args.jobs)
+        media.write_json(overlay / "parts" / "pictures_words.json", {"pictures": own_catalogue.pictures})
+        print(f"interface pictures in {code}: {len(own)} ({ran} drawn)")
 
 
 if __name__ == "__main__":

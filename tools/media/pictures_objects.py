@@ -20,6 +20,7 @@ import sys
 from pathlib import Path
 
 from emoji_shelf import EmojiShelf
+from lettering import Font, require_glyphs
 from media_common import file_digest, run_jobs, standard_arguments, write_json
 from svg_drawing import (PictureCatalogue, brighter, filled_template, lettering_font, linear_gradient, mix,
                          natural, nested_svg, star_points, word)
@@ -39,6 +40,11 @@ EMOJI_CATEGORIES = CATEGORIES[2:]
 # covers when the grown-ups choose them; each is named as its capital is,
 # so it is spoken the same.
 LOWER_CASE_SET = "lowercase"
+# The Russian letters, capitals and small, are dealt in place of the Latin
+# ones when the game speaks Russian: from Russian's own media folder, where
+# they and their covers replace the alphabet's sets.
+RUSSIAN = "ru"
+CYRILLIC_SET, CYRILLIC_SMALL_SET = "cyrillic", "cyrillic_small"
 
 # Each category's face: field top and bottom colours, and the thin edge colour.
 FACE_COLOURS = {
@@ -217,7 +223,7 @@ def cover_svg(category: str, kind: str, colour: str) -> str:
     return card_svg(dark, field, art, defs)
 
 
-def letter_items(letters: str, groups: list[list[str]]) -> list[dict]:
+def letter_items(letters: str | list[str], groups: list[list[str]]) -> list[dict]:
     """The letters as objects.json items, each naming the others of its groups."""
     return [{"name": letter, "look_alikes": [o for g in groups if letter in g for o in g if o != letter]}
             for letter in letters]
@@ -228,6 +234,36 @@ def add_look_alikes(catalogue: PictureCatalogue, set_name: str, items: list[dict
         catalogue.pictures[picture_id]["look_alikes"] = others
 
 
+def check_letters(font: Font, objects: dict) -> None:
+    """Every letter of both alphabets, capital and small, must be in the lettering font."""
+    letters = {letter: letter + letter.upper() for letter in objects["alphabet"]["letters"]}
+    letters.update({name: letter + letter.upper() for name, letter in objects["cyrillic"]["letters"]})
+    require_glyphs(font, letters, "pictures_objects")
+
+
+def cyrillic_catalogue(out: Path, objects: dict, font_recipe: str) -> PictureCatalogue:
+    """The Russian letters on the alphabet's own card, in the capitals' colours, and the
+    alphabet's covers with the Russian emblem; all in Russian's media folder."""
+    overlay = out / "languages" / RUSSIAN
+    catalogue = PictureCatalogue(overlay, overlay / "pictures" / "cards")
+    letters = objects["cyrillic"]
+    defs, field, edge = face_field("alphabet")
+    for i, (name, letter) in enumerate(letters["letters"]):
+        colour = GLYPH_COLOURS[i % len(GLYPH_COLOURS)]
+        catalogue.add(f"objects/{CYRILLIC_SET}/{name}", name, card_svg(edge, field, letter_art(letter, colour), defs),
+                      CARD_WORLD, CARD_PIXELS, "objects/alphabet", font_recipe)
+        catalogue.add(f"objects/{CYRILLIC_SMALL_SET}/{name}", name,
+                      card_svg(edge, field, small_letter_art(letter, colour), defs),
+                      CARD_WORLD, CARD_PIXELS, f"objects/{LOWER_CASE_SET}", font_recipe)
+    names = [name for name, _letter in letters["letters"]]
+    add_look_alikes(catalogue, CYRILLIC_SET, letter_items(names, letters["capital_look_alikes"]))
+    add_look_alikes(catalogue, CYRILLIC_SMALL_SET, letter_items(names, letters["small_look_alikes"]))
+    for k, (kind, colour) in enumerate(COVER_LOOKS, start=1):
+        catalogue.add(f"covers/{CYRILLIC_SET}/{k}", f"cover_{CYRILLIC_SET}_{k}", cover_svg(CYRILLIC_SET, kind, colour),
+                      CARD_WORLD, CARD_PIXELS, "covers/alphabet")
+    return catalogue
+
+
 def main() -> int:
     args = standard_arguments(__doc__.splitlines()[0])
     if args.emoji is None:
@@ -235,6 +271,7 @@ def main() -> int:
     font = lettering_font(args.font_dir, "pictures_objects")
     font_recipe = f"font Andika Bold {file_digest(font)}"
     objects = json.loads((HERE / "objects.json").read_text())
+    check_letters(Font(font), objects)
 
     # Our own stamp file under this folder: generators run side by side.
     catalogue = PictureCatalogue(args.out, args.out / "pictures" / "cards")
@@ -276,6 +313,11 @@ def main() -> int:
     write_json(args.out / "parts" / "pictures_objects.json",
                {"pictures": catalogue.pictures, "sets": catalogue.sets})
     print(f"pictures_objects: {len(catalogue.jobs)} pictures, {ran} drawn")
+
+    russian = cyrillic_catalogue(args.out, objects, font_recipe)
+    ran = run_jobs(russian.root, russian.jobs, args.jobs)
+    write_json(russian.out / "parts" / "pictures_letters.json", {"pictures": russian.pictures, "sets": russian.sets})
+    print(f"pictures_objects: {len(russian.jobs)} Russian letters and covers, {ran} drawn")
     return 0
 
 

@@ -8,6 +8,7 @@ generator's pictures: the jobs that draw them and their catalogue entries.
 from __future__ import annotations
 
 import colorsys
+import html
 import math
 import re
 from dataclasses import dataclass
@@ -53,7 +54,7 @@ def group(*parts: str, **attributes: object) -> str:
 
 def word(text: str, cx: float, baseline: float, size: float, fill: str, **extra: object) -> str:
     """Text in the game's lettering, centred on `cx`."""
-    return element("text", text, x=cx, y=baseline, font_family=FONT_FAMILY, font_weight="bold",
+    return element("text", html.escape(text, quote=False), x=cx, y=baseline, font_family=FONT_FAMILY, font_weight="bold",
                    font_size=size, text_anchor="middle", fill=fill, **extra)
 
 
