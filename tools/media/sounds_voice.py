@@ -49,6 +49,8 @@ VOICE = "voice_cmu_us_slt_arctic_hts"
 # Where Debian's festvox-us-slt-hts package installs the voice: its digest goes into every voice recipe.
 VOICE_FILE = Path("/usr/share/festival/voices/us/cmu_us_slt_arctic_hts/hts/cmu_us_slt_arctic_hts.htsvoice")
 VOICE_RATE = engines.VOICE_RATE
+# Words cut out of their phrase end in a fade of their own: trimmed as low as they start.
+ENGLISH_END_TRIM = engines.TRIM_LEVEL
 
 # dB added to the first consonant of these letters (see above); others are left as spoken.
 ONSET_LIFT_DB = {"b": 16.0, "p": 12.0, "d": 6.0, "v": 6.0, "t": 5.0, "k": 4.0}
@@ -172,7 +174,7 @@ def spoken_wav(text: str, lift_db: float, work: Path, carrier: str = "alone",
     samples = mastering.sox_filtered(samples, rate, ["rate", "-v", str(VOICE_RATE)], rate_out=VOICE_RATE)
     # Brought to the voices' loudness before trimming, so a quiet voice's
     # opening consonant is not taken for silence.
-    mastering.write_wav(engines.tidied(samples, VOICE_RATE, text, tempo), VOICE_RATE, tidy)
+    mastering.write_wav(engines.tidied(samples, VOICE_RATE, text, tempo, ENGLISH_END_TRIM), VOICE_RATE, tidy)
     return tidy
 
 
@@ -229,7 +231,8 @@ def voice_digest() -> str:
 
 
 def voice_recipe(*parts: object, tempo: float = engines.WORD_TEMPO) -> str:
-    return json.dumps({"voice": VOICE, "voice_digest": voice_digest(), "tidy": engines.tidy_effects(tempo),
+    return json.dumps({"voice": VOICE, "voice_digest": voice_digest(),
+                       "tidy": engines.tidy_effects(tempo, ENGLISH_END_TRIM),
                        "rate": VOICE_RATE,
                        "vowels": sorted(VOWELS), "cut": [CUT_LEAD, CUT_TAIL, RUNNING_REACH, RUNNING_FADE, "quietest"],
                        "parts": [str(p) for p in parts]})

@@ -29,8 +29,12 @@ import sounds_mastering as mastering
 VOICE_RATE = 22050
 WORD_TEMPO, VOWEL_LETTER_TEMPO = 0.85, 0.75
 VOWEL_LETTERS = frozenset("aeiou") | {f"cyr_{name}" for name in ("a", "ye", "yo", "i", "o", "u", "e", "yu", "ya")}
-# The ends are trimmed under -66 dBFS (0.05 %) once the clip is at the voices' loudness.
+# The start is trimmed under -66 dBFS (0.05 %) once the clip is at the voices'
+# loudness, keeping soft opening consonants. The end is trimmed higher, under
+# -50 dBFS: pico leaves up to a second of faint crackle after its words,
+# while a word's last sound fades through -50 dBFS within a few milliseconds.
 TRIM_LEVEL = "0.05%"
+END_TRIM_LEVEL = "0.3%"
 # A recording quieter than this holds no real speech, and a trimmed clip
 # shorter than this is a click, not a word.
 NEAR_SILENT_LUFS = -50.0
@@ -76,9 +80,9 @@ def tempo_of(name: str, section: str) -> float:
     return VOWEL_LETTER_TEMPO if letters and name in VOWEL_LETTERS else WORD_TEMPO
 
 
-def tidy_effects(tempo: float) -> list[str]:
+def tidy_effects(tempo: float, end_level: str = END_TRIM_LEVEL) -> list[str]:
     """sox effects: trim both silent ends, slow down, and leave a little room either side."""
-    return ["silence", "1", "0.02", TRIM_LEVEL, "reverse", "silence", "1", "0.02", TRIM_LEVEL, "reverse",
+    return ["silence", "1", "0.02", TRIM_LEVEL, "reverse", "silence", "1", "0.02", end_level, "reverse",
             "tempo", "-s", f"{tempo:g}", "pad", "0.05", "0.2"]
 
 
@@ -117,14 +121,14 @@ def check_audible(samples: array.array, rate: int, text: str) -> None:
         raise RuntimeError(f"{text!r}: the voice gave a near-silent clip ({measured:.1f} LUFS)")
 
 
-def tidied(samples: array.array, rate: int, text: str, tempo: float) -> array.array:
+def tidied(samples: array.array, rate: int, text: str, tempo: float, end_level: str = END_TRIM_LEVEL) -> array.array:
     """The recording through the chain, at VOICE_RATE: loudness, trim, tempo, then settled under the ceiling."""
     check_audible(samples, rate, text)
     if rate != VOICE_RATE:
         samples = mastering.sox_filtered(samples, rate, ["rate", "-v", str(VOICE_RATE)], rate_out=VOICE_RATE)
     try:
         samples = mastering.to_loudness(samples, VOICE_RATE, mastering.VOICE_LOUDNESS)
-        samples = mastering.sox_filtered(mastering.under_full_scale(samples), VOICE_RATE, tidy_effects(tempo))
+        samples = mastering.sox_filtered(mastering.under_full_scale(samples), VOICE_RATE, tidy_effects(tempo, end_level))
         # The pad adds 0.25 s of silence: what is left is the word itself.
         if len(samples) / VOICE_RATE - 0.25 < SHORTEST_WORD_SECONDS:
             raise RuntimeError("the voice gave a near-silent clip (nothing left after trimming)")
