@@ -51,7 +51,6 @@ MEADOW_DEBIAN_PACKAGES=(
   espeak-ng
   libttspico-utils
   rhvoice
-  rhvoice-english
   rhvoice-russian
   rhvoice-brazilian-portuguese
   fluidsynth

@@ -24,6 +24,7 @@ import sys
 import time
 from pathlib import Path
 
+import voice_words
 from media_common import standard_arguments, write_json
 
 GENERATORS = ["pictures_objects", "pictures_bonus", "pictures_interface", "sounds", "sounds_calls",
@@ -100,11 +101,14 @@ def language_summary(code: str, folder: Path, manifest: dict) -> tuple[str, list
     return f"media: {code:6s} {len(clips):3d} spoken clips, {seconds:6.1f} s, {span}", [f"{code}: {w}" for w in wrong]
 
 
-def check_languages(out: Path, manifest: dict, overlays: dict[str, dict]) -> list[str]:
-    """Prints each language's line; returns every problem found."""
-    problems = []
-    for code, (folder, spoken) in {"en": (out, manifest), **{c: (out / LANGUAGES_FOLDER / c, m)
-                                                                  for c, m in overlays.items()}}.items():
+def check_languages(out: Path, manifest: dict, overlays: dict[str, dict], expected: list[str]) -> list[str]:
+    """Prints each language's line; returns every problem found, a language with no overlay among them."""
+    problems = [f"{code}: no clips were made for it" for code in expected if code != "en" and code not in overlays]
+    # English speaks from the base media, whatever an English overlay may hold.
+    spoken_by = {"en": (out, manifest)}
+    spoken_by.update({code: (out / LANGUAGES_FOLDER / code, overlay) for code, overlay in overlays.items()
+                      if code != "en"})
+    for code, (folder, spoken) in spoken_by.items():
         line, wrong = language_summary(code, folder, spoken)
         print(line)
         problems += wrong
@@ -129,7 +133,7 @@ def main() -> int:
     write_json(args.out / "media.json", manifest)
     print(f"media: {len(manifest['pictures'])} pictures, {len(manifest['clips'])} clips, "
           f"{len(manifest['sets'])} sets, {len(manifest['banks'])} banks in {args.out / 'media.json'}")
-    problems = check_languages(args.out, manifest, merge_languages(args.out))
+    problems = check_languages(args.out, manifest, merge_languages(args.out), voice_words.languages())
     if problems:
         print("media: the voices are not all there:\n  " + "\n  ".join(problems), file=sys.stderr)
         return 1
