@@ -32,6 +32,16 @@ LANGUAGES_FOLDER = "languages"
 SURPRISE_CLIP = "bonus/surprise_voice"
 
 
+def labelled(label: str, speak):
+    """The action, with the language and clip named in its failure: the build's log says which clip failed."""
+    def action(output: Path) -> None:
+        try:
+            speak(output)
+        except RuntimeError as error:
+            raise RuntimeError(f"{label}: {error}") from error
+    return action
+
+
 def word_action(voice: engines.Voice, text: str, tempo: float):
     def action(output: Path) -> None:
         with tempfile.TemporaryDirectory(prefix="meadow-voice-") as work:
@@ -52,12 +62,13 @@ def language_catalogue(out: Path, code: str, objects: dict) -> sounds.Catalogue:
     catalogue = sounds.Catalogue(out / LANGUAGES_FOLDER / code)
     for section, name, text in voice_words.spoken_sets(words, objects, code):
         tempo = engines.tempo_of(name, section)
-        catalogue.add("objects", f"objects/{section}/{name}", name,
-                      json.dumps(engines.recipe(voice, text, tempo)), word_action(voice, text, tempo), kind="voice")
+        clip_id = f"objects/{section}/{name}"
+        catalogue.add("objects", clip_id, name, json.dumps(engines.recipe(voice, text, tempo)),
+                      labelled(f"{code} {clip_id}", word_action(voice, text, tempo)), kind="voice")
     cheer = words["interface"]["surprise_voice"]
     catalogue.add("bonus", SURPRISE_CLIP, "surprise_voice",
                   json.dumps([engines.recipe(voice, cheer, engines.WORD_TEMPO), sounds_voice.surprise_layers()]),
-                  cheer_action(voice, cheer), kind="voice")
+                  labelled(f"{code} {SURPRISE_CLIP}", cheer_action(voice, cheer)), kind="voice")
     return catalogue
 
 

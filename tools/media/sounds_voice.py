@@ -1,4 +1,6 @@
-"""The spoken clips: every object's name, and the bonus egg's cheer.
+"""The English spoken clips: every object's name, and the bonus egg's cheer.
+
+(The other languages' voices are in voice_engines.py, spoken by sounds_languages.py.)
 
 Words are spoken by festival's slt HTS voice (a clear American English
 female voice) and tidied the same way: brought to the voices' loudness,
