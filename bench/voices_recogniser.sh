@@ -34,7 +34,7 @@ if [[ ! -f $media/media.json ]]; then
   exit 2
 fi
 
-python3 - "$media" "$repo/tools/media/objects.json" <<'PY'
+python3 - "$media" "$repo/tools/media/objects.json" "$repo/tools/media/words/en.json" <<'PY'
 import json
 import subprocess
 import sys
@@ -45,11 +45,12 @@ MODEL = Path("/usr/share/pocketsphinx/model/en-us")
 media, objects_file = Path(sys.argv[1]), Path(sys.argv[2])
 manifest = json.loads((media / "media.json").read_text())
 objects = json.loads(objects_file.read_text())
+english = json.loads(Path(sys.argv[3]).read_text())
 
 # What each picture's name is, as a word of the recogniser's dictionary:
 # letters as themselves (the dictionary knows "b" as "bee"), numbers as words.
 said = {f"alphabet/{letter}": letter for letter in objects["alphabet"]["letters"]}
-said.update({f"number/{entry['name']}": entry["say"] for entry in objects["number"]})
+said.update({f"number/{entry['name']}": english["number"][entry["name"]] for entry in objects["number"]})
 for category in ("animal", "bird", "vegetable", "fruits"):
     said.update({f"{category}/{entry['name'].lower()}": entry["name"].lower() for entry in objects[category]})
 

@@ -46,6 +46,13 @@ MEADOW_DEBIAN_PACKAGES=(
   vorbis-tools
   festival
   festvox-us-slt-hts
+  # The voices of the other languages (see CREDITS.md); pico and RHVoice
+  # come from Debian's non-free component, which setup enables
+  espeak-ng
+  libttspico-utils
+  rhvoice
+  rhvoice-russian
+  rhvoice-brazilian-portuguese
   fluidsynth
   musescore-general-soundfont-small
 )
@@ -103,6 +110,48 @@ as_root() {
   fi
 }
 
+# Adds contrib and non-free to every Debian source of this system's own
+# release that lacks them, in both the one-line and the deb822 formats.
+# A source that already has them is left as it is, so running again changes nothing.
+enable_debian_components() {
+  local suite file edited
+  suite=$(. /etc/os-release && printf '%s' "${VERSION_CODENAME:-}")
+  [[ -n $suite ]] || return 0
+  for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [[ -f $file ]] || continue
+    if grep -Eq "^deb[[:space:]].*[[:space:]]$suite(-[a-z]+)?[[:space:]]+main" "$file"; then
+      as_root sed -E -i "/^deb[[:space:]].*[[:space:]]$suite(-[a-z]+)?[[:space:]]+main/{/[[:space:]]non-free([[:space:]]|$)/!s/$/ contrib non-free/}" "$file"
+    fi
+  done
+  edited=$(mktemp)
+  for file in /etc/apt/sources.list.d/*.sources; do
+    [[ -f $file ]] || continue
+    # One stanza at a time: its Components line gains what it lacks when
+    # the stanza is for binary packages of this release.
+    awk -v suite="$suite" '
+      function flush(   i) {
+        for (i = 1; i <= n; i++) {
+          if (i == components && binary && ours) {
+            if (lines[i] !~ /[[:space:]]contrib([[:space:]]|$)/) lines[i] = lines[i] " contrib"
+            if (lines[i] !~ /[[:space:]]non-free([[:space:]]|$)/) lines[i] = lines[i] " non-free"
+          }
+          print lines[i]
+        }
+        n = 0; components = 0; binary = 0; ours = 0
+      }
+      /^[[:space:]]*$/ { flush(); print; next }
+      {
+        lines[++n] = $0
+        if ($0 ~ /^Types:/ && $0 ~ /[[:space:]]deb([[:space:]]|$)/) binary = 1
+        if ($0 ~ /^Suites:/ && $0 ~ ("[[:space:]]" suite "([[:space:]]|-|$)")) ours = 1
+        if ($0 ~ /^Components:/) components = n
+      }
+      END { flush() }' "$file" >"$edited"
+    cmp -s "$file" "$edited" || as_root cp "$edited" "$file"
+  done
+  rm -f "$edited"
+}
+
 install_debian_packages() {
   local -a missing
   mapfile -t missing < <(missing_packages)
@@ -112,6 +161,7 @@ install_debian_packages() {
   fi
 
   echo "setup: installing: ${missing[*]}"
+  enable_debian_components
   # env carries the variable through sudo, which would otherwise drop it.
   as_root env DEBIAN_FRONTEND=noninteractive apt-get update
   as_root env DEBIAN_FRONTEND=noninteractive \

@@ -77,16 +77,16 @@ def add_effects(catalogue: Catalogue) -> None:
             catalogue.add(bank, f"{bank}/{file_id(name)}", name, json.dumps(recipe), effect_action(recipe))
         if bank == "bonus":
             catalogue.add(bank, "bonus/surprise_voice", "surprise_voice",
-                          voice.voice_recipe(voice.SURPRISE_WORDS, json.dumps(voice.surprise_layers())),
+                          voice.voice_recipe(voice.surprise_words(), json.dumps(voice.surprise_layers())),
                           voice.surprise_action, kind="voice")
 
 
 def add_object_names(catalogue: Catalogue, objects: dict) -> None:
-    for category, name, words, lift in voice.object_words(objects):
+    for category, name, words, lift, tempo in voice.object_words(objects):
         carrier = voice.carrier_of(words)
         catalogue.add("objects", f"objects/{category}/{name}", name,
-                      voice.voice_recipe(words, lift, voice.CARRIERS[carrier]),
-                      voice.word_action(words, lift, carrier), kind="voice")
+                      voice.voice_recipe(words, lift, voice.CARRIERS[carrier], tempo=tempo),
+                      voice.word_action(words, lift, carrier, tempo), kind="voice")
 
 
 def add_music(catalogue: Catalogue) -> None:

@@ -40,7 +40,10 @@ ENCODING_MARGIN_DB = 1.0
 LEVELS = {"voice": (VOICE_LOUDNESS, VOICE_CEILING), "effect": (EFFECT_LOUDNESS, EFFECT_CEILING),
           "music": (MUSIC_LOUDNESS, MUSIC_CEILING)}
 # Everything each clip's level depends on: it goes into each job's recipe.
-RECIPE = {"levels": LEVELS, "settled": SETTLED_LU, "margin": ENCODING_MARGIN_DB, "engine": "bs1770-limiter-1"}
+# A word with one hard burst ("acht") needs up to a dozen rounds of gain and limiter to settle.
+SETTLE_ROUNDS = 12
+RECIPE = {"levels": LEVELS, "settled": SETTLED_LU, "margin": ENCODING_MARGIN_DB, "rounds": SETTLE_ROUNDS,
+          "engine": "bs1770-limiter-1"}
 
 
 def sox_filtered(samples: array.array, rate: int, effects: list[str], rate_out: int | None = None) -> array.array:
@@ -75,7 +78,7 @@ def settle(samples: array.array, rate: int, target: float, ceiling_db: float) ->
     Limiting takes a little loudness away, so gain and limiter go round a few
     times; each time the peaks that overshoot are fewer."""
     ceiling = 10 ** ((ceiling_db - ENCODING_MARGIN_DB) / 20)
-    for _ in range(6):
+    for _ in range(SETTLE_ROUNDS):
         samples = loudness.limited(to_loudness(samples, rate, target), ceiling, rate)
         if abs(loudness.integrated_loudness(samples, rate) - target) <= SETTLED_LU:
             break

@@ -1,4 +1,6 @@
-"""The spoken clips: every object's name, and the bonus egg's cheer.
+"""The English spoken clips: every object's name, and the bonus egg's cheer.
+
+(The other languages' voices are in voice_engines.py, spoken by sounds_languages.py.)
 
 Words are spoken by festival's slt HTS voice (a clear American English
 female voice) and tidied the same way: brought to the voices' loudness,
@@ -16,6 +18,10 @@ The silence at either end is trimmed only under -66 dBFS, after the word
 is at the voices' loudness: the soft opening of "three", "frog" and "five"
 lies between -60 and -45 dBFS, and a higher threshold took it for silence.
 
+The words are in words/en.json, as every language's are; each letter's
+spelling there was checked against the phones festival chooses for it
+("aitch" loses its vowel, "aych" keeps it).
+
 Letter names are the hard case for a young listener: "bee", "dee", "ee"
 and "vee" differ only in their first few hundredths of a second, and the
 voice says an utterance-initial b or p with almost no burst at all. So for
@@ -31,35 +37,36 @@ import array
 import functools
 import json
 import subprocess
-import sys
 import tempfile
 import wave
 from pathlib import Path
 
 import sounds_effects as effects
 import sounds_mastering as mastering
+import voice_engines as engines
+import voice_words
 from media_common import file_digest
 
 VOICE = "voice_cmu_us_slt_arctic_hts"
 # Where Debian's festvox-us-slt-hts package installs the voice: its digest goes into every voice recipe.
 VOICE_FILE = Path("/usr/share/festival/voices/us/cmu_us_slt_arctic_hts/hts/cmu_us_slt_arctic_hts.htsvoice")
-TIDY = ["silence", "1", "0.02", "0.05%", "reverse", "silence", "1", "0.02", "0.05%", "reverse",
-        "tempo", "-s", "0.85", "pad", "0.05", "0.2"]
-VOICE_RATE = 22050
-
-# How each letter's name is written for festival; each spelling was checked
-# against the phones festival chooses for it ("aitch" loses its vowel, "aych" keeps it).
-LETTER_WORDS = {
-    "a": "ay", "b": "bee", "c": "see", "d": "dee", "e": "ee", "f": "eff", "g": "jee", "h": "aych",
-    "i": "eye", "j": "jay", "k": "kay", "l": "ell", "m": "em", "n": "en", "o": "oh", "p": "pee",
-    "q": "cue", "r": "ar", "s": "ess", "t": "tee", "u": "you", "v": "vee", "w": "double you", "x": "ex",
-    "y": "why", "z": "zee",
-}
+VOICE_RATE = engines.VOICE_RATE
+# Words cut out of their phrase end in a fade of their own: trimmed as low as they start.
+ENGLISH_END_TRIM = engines.TRIM_LEVEL
 
 # dB added to the first consonant of these letters (see above); others are left as spoken.
 ONSET_LIFT_DB = {"b": 16.0, "p": 12.0, "d": 6.0, "v": 6.0, "t": 5.0, "k": 4.0}
 
-SURPRISE_WORDS = "Wow! A sticker!"
+
+@functools.cache
+def english_words() -> dict:
+    """The words themselves are in words/en.json, as every language's are."""
+    return voice_words.checked(voice_words.ENGLISH)
+
+
+def surprise_words() -> str:
+    return english_words()["interface"]["surprise_voice"]
+
 
 # The phrases a word is said in: (before, after). The word is cut out of it.
 CARRIERS = {
@@ -154,7 +161,8 @@ def lift_span(wav_path: Path, start: float, end: float, gain_db: float, ramp: fl
         target.writeframes(samples.tobytes())
 
 
-def spoken_wav(text: str, lift_db: float, work: Path, carrier: str = "alone") -> Path:
+def spoken_wav(text: str, lift_db: float, work: Path, carrier: str = "alone",
+               tempo: float = engines.WORD_TEMPO) -> Path:
     """The tidied 22.05 kHz recording of one word or phrase, at the voices' loudness."""
     raw, tidy = work / "raw.wav", work / "tidy.wav"
     phones, (start, end) = speak(text, raw, carrier)
@@ -166,15 +174,9 @@ def spoken_wav(text: str, lift_db: float, work: Path, carrier: str = "alone") ->
     if carrier != "alone":
         samples = mastering.sox_filtered(samples, rate, word_cut(samples, rate, phones, start, end))
     samples = mastering.sox_filtered(samples, rate, ["rate", "-v", str(VOICE_RATE)], rate_out=VOICE_RATE)
-    try:
-        # Brought to the voices' loudness before trimming, so a quiet voice's
-        # opening consonant is not taken for silence.
-        samples = mastering.to_loudness(samples, VOICE_RATE, mastering.VOICE_LOUDNESS)
-        samples = mastering.sox_filtered(mastering.under_full_scale(samples), VOICE_RATE, TIDY)
-        samples = mastering.settle(samples, VOICE_RATE, mastering.VOICE_LOUDNESS, mastering.VOICE_CEILING)
-    except RuntimeError as error:
-        raise RuntimeError(f"{text!r}: {error}") from error
-    mastering.write_wav(samples, VOICE_RATE, tidy)
+    # Brought to the voices' loudness before trimming, so a quiet voice's
+    # opening consonant is not taken for silence.
+    mastering.write_wav(engines.tidied(samples, VOICE_RATE, text, tempo, ENGLISH_END_TRIM), VOICE_RATE, tidy)
     return tidy
 
 
@@ -207,10 +209,10 @@ def word_cut(samples: array.array, rate: int, phones: list[Phone], start: float,
     return ["trim", f"{begin:.4f}", f"={finish:.4f}", "fade", "q", f"{fade_in}", "0", f"{fade_out}"]
 
 
-def word_action(text: str, lift_db: float, carrier: str):
+def word_action(text: str, lift_db: float, carrier: str, tempo: float):
     def action(output: Path) -> None:
         with tempfile.TemporaryDirectory(prefix="meadow-voice-") as work:
-            effects.encode_ogg(spoken_wav(text, lift_db, Path(work), carrier), output)
+            effects.encode_ogg(spoken_wav(text, lift_db, Path(work), carrier, tempo), output)
     return action
 
 
@@ -218,19 +220,11 @@ def carrier_of(text: str) -> str:
     return CARRIER_OF.get(text, CARRIER)
 
 
-def object_words(objects: dict) -> list[tuple[str, str, str, float]]:
-    """(category, picture name, words to say, onset lift) for every object picture, in catalogue order."""
-    words = []
-    for letter in objects["alphabet"]["letters"]:
-        if letter not in LETTER_WORDS:
-            print(f"sounds: no spoken name for the letter {letter!r}; festival will spell it", file=sys.stderr)
-        words.append(("alphabet", letter, LETTER_WORDS.get(letter, letter), ONSET_LIFT_DB.get(letter, 0.0)))
-    for entry in objects["number"]:
-        words.append(("number", entry["name"], entry["say"], 0.0))
-    for category in ("animal", "bird", "vegetable", "fruits"):
-        for entry in objects[category]:
-            words.append((category, entry["name"].lower(), entry.get("say", entry["name"]), 0.0))
-    return words
+def object_words(objects: dict) -> list[tuple[str, str, str, float, float]]:
+    """(category, picture name, words to say, onset lift, tempo) for every object picture, in catalogue order."""
+    return [(category, name, words, ONSET_LIFT_DB.get(name, 0.0) if category == "alphabet" else 0.0,
+             engines.tempo_of(name, category))
+            for category, name, words in voice_words.spoken_sets(english_words(), objects, voice_words.ENGLISH)]
 
 
 @functools.cache
@@ -238,8 +232,10 @@ def voice_digest() -> str:
     return file_digest(VOICE_FILE) if VOICE_FILE.exists() else "voice file not found"
 
 
-def voice_recipe(*parts: object) -> str:
-    return json.dumps({"voice": VOICE, "voice_digest": voice_digest(), "tidy": TIDY, "rate": VOICE_RATE,
+def voice_recipe(*parts: object, tempo: float = engines.WORD_TEMPO) -> str:
+    return json.dumps({"voice": VOICE, "voice_digest": voice_digest(),
+                       "tidy": engines.tidy_effects(tempo, ENGLISH_END_TRIM),
+                       "rate": VOICE_RATE,
                        "vowels": sorted(VOWELS), "cut": [CUT_LEAD, CUT_TAIL, RUNNING_REACH, RUNNING_FADE, "quietest"],
                        "parts": [str(p) for p in parts]})
 
@@ -251,8 +247,12 @@ def surprise_layers() -> list:
 
 def surprise_action(output: Path) -> None:
     with tempfile.TemporaryDirectory(prefix="meadow-voice-") as work:
-        words = spoken_wav(SURPRISE_WORDS, 0.0, Path(work))
-        layers = [[0.0, 1.0, [str(words)]]] + surprise_layers()
-        samples = effects.mix_layers(layers)
-        # A voice: as loud as the other voices, at the effects' rate for the sparkle's sake.
-        effects.master(samples, output, ["lowpass", "9000"], "voice")
+        cheer_with_sparkle(spoken_wav(surprise_words(), 0.0, Path(work)), output)
+
+
+def cheer_with_sparkle(words: Path, output: Path) -> None:
+    """The surprise cheer, in any voice, over its sparkle."""
+    layers = [[0.0, 1.0, [str(words)]]] + surprise_layers()
+    samples = effects.mix_layers(layers)
+    # A voice: as loud as the other voices, at the effects' rate for the sparkle's sake.
+    effects.master(samples, output, ["lowpass", "9000"], "voice")
