@@ -4,7 +4,7 @@
 # A catalogue with a broken entry (a bad header, a format that does not
 # match its English) stops the build, so it never reaches a player.
 
-find_program(MEADOW_MSGFMT msgfmt REQUIRED)
+find_program(MEADOW_MSGFMT msgfmt NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 
 file(GLOB MEADOW_PO_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/po/*.po)
 set(MEADOW_CATALOGUES)
