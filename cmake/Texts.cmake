@@ -31,5 +31,5 @@ if(MEMORY_MEADOW_TESTS)
   add_test(NAME texts.template COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/texts/template_test.py
     ${PROJECT_SOURCE_DIR})
   add_test(NAME texts.faults COMMAND bash ${PROJECT_SOURCE_DIR}/tests/texts/faults_test.sh
-    ${PROJECT_SOURCE_DIR} ${MEMORY_MEADOW_MEDIA_DIR}/fonts)
+    ${PROJECT_SOURCE_DIR} ${MEMORY_MEADOW_MEDIA_DIR}/fonts ${Python3_EXECUTABLE})
 endif()

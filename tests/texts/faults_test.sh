@@ -4,12 +4,12 @@
 # must refuse it, saying why. An unspoilt copy must pass first, so each
 # refusal is the fault's doing.
 #
-#   faults_test.sh REPOSITORY FONT_DIR
+#   faults_test.sh REPOSITORY FONT_DIR [PYTHON]
 set -uo pipefail
 repo=${1:?"usage: faults_test.sh REPOSITORY FONT_DIR"}
 fonts=${2:?"usage: faults_test.sh REPOSITORY FONT_DIR"}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-python=/usr/bin/python3
+python=${3:-python3}  # one with fontTools: the build passes Debian's
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0

@@ -30,7 +30,7 @@ xgettext --language=C++ -k -kTr --from-code=UTF-8 --force-po --no-wrap --add-loc
   --package-name=memory-meadow --output="$work/new.pot" "${code[@]}"
 xgettext --language=Python -k -k_ --from-code=UTF-8 --no-wrap --add-location=file \
   --package-name=memory-meadow --join-existing --output="$work/new.pot" "${pictures[@]}"
-/usr/bin/python3 tools/texts/scene_texts.py scenes tools/texts/unmarked_texts.txt >"$work/scenes.pot"
+python3 tools/texts/scene_texts.py scenes tools/texts/unmarked_texts.txt >"$work/scenes.pot"
 xgettext --language=PO --from-code=UTF-8 --no-wrap --add-location=file \
   --package-name=memory-meadow --join-existing --output="$work/new.pot" "$work/scenes.pot"
 
