@@ -1,7 +1,8 @@
 # Installing the game: `cmake --install <build> --prefix P` gives
 #   P/bin/memory-meadow
 #   P/share/memory-meadow/scenes    the scene files and their templates
-#   P/share/memory-meadow/media     the generated pictures, sounds, fonts and media.json
+#   P/share/memory-meadow/media     the generated pictures, sounds, fonts and media.json,
+#                                   and each language's texts and media in languages/
 #   P/share/applications/memory-meadow.desktop
 #   P/share/icons/hicolor/256x256/apps/memory-meadow.png
 # The game looks for share/memory-meadow one folder up from its program, so
@@ -28,8 +29,10 @@ install(DIRECTORY
     ${MEADOW_INSTALL_MEDIA_FROM}/pictures
     ${MEADOW_INSTALL_MEDIA_FROM}/sounds
     ${MEADOW_INSTALL_MEDIA_FROM}/fonts
+    ${MEADOW_INSTALL_MEDIA_FROM}/languages
   DESTINATION ${MEADOW_INSTALL_DATA}/media
-  PATTERN ".*" EXCLUDE)
+  PATTERN ".*" EXCLUDE
+  PATTERN parts EXCLUDE)
 
 # Desktop integration: a menu entry and its icon, drawn from our own SVG.
 find_program(MEADOW_RSVG_CONVERT rsvg-convert REQUIRED)

@@ -37,7 +37,8 @@ MEADOW_DEBIAN_PACKAGES=(
   # Playing the real window without a screen
   xvfb
   xdotool
-  # Making the media: pictures, voices, sounds and music
+  # Making the media: pictures, voices, sounds and music, and the translations
+  gettext
   python3
   python3-fonttools
   librsvg2-bin
