@@ -2,7 +2,8 @@
 // --pre-js). Before main() runs it unpacks the start-up media that the
 // loader fetched, and fills the progress folder from IndexedDB. Then it
 // serves the game's few requests (src/platform/web/browser_page.cpp) and
-// hands the game the page's events: the tab hidden or shown, media arrived.
+// hands the game the page's events: the tab hidden or shown, media arrived,
+// the family's photos chosen.
 
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
@@ -85,9 +86,94 @@ Module.meadowPage = (function () {
     return !!opened;
   }
 
-  // A touch press does not let a page open a window (only the lift does);
-  // the address then opens as the same finger lifts.
+  // The family's photos. The file picker opens only within a press; each
+  // chosen picture is decoded here (the browser reads JPEG and turns it the
+  // way the camera was held), cropped to the square around its centre and
+  // handed to the game as a PNG square, one after another. Nothing is sent
+  // anywhere.
+  var photosWanted = null;    // { game, side } until the picker opens
+  var photoInput = null;
+
+  function photoPicker() {
+    if (photoInput) return photoInput;
+    photoInput = document.createElement('input');
+    photoInput.type = 'file';
+    photoInput.accept = 'image/*';
+    photoInput.multiple = true;
+    photoInput.hidden = true;
+    photoInput.id = 'photo-picker';
+    photoInput.addEventListener('change', function () {
+      var files = Array.prototype.slice.call(photoInput.files || []);
+      photoInput.value = '';  // the same photo may be chosen again later
+      addPhotos(photoInput.meadowAsk, files);
+    });
+    photoInput.addEventListener('cancel', function () { addPhotos(photoInput.meadowAsk, []); });
+    document.body.appendChild(photoInput);
+    return photoInput;
+  }
+
+  function openPhotoPicker() {
+    var input = photoPicker();
+    input.meadowAsk = photosWanted;
+    photosWanted = null;
+    input.click();
+  }
+
+  function handOver(game, bytes) {
+    var room = Module._meadow_photo_room(game, bytes.length);
+    if (room) HEAPU8.set(bytes, room);
+  }
+
+  function squareOf(file, side) {
+    return createImageBitmap(file, { imageOrientation: 'from-image' }).then(function (bitmap) {
+      var canvas = document.createElement('canvas');
+      canvas.width = canvas.height = side;
+      var context = canvas.getContext('2d');
+      var crop = Math.min(bitmap.width, bitmap.height);
+      // A photo is shown whole: what is see-through in it becomes white.
+      context.fillStyle = '#ffffff';
+      context.fillRect(0, 0, side, side);
+      context.imageSmoothingQuality = 'high';
+      context.drawImage(bitmap, (bitmap.width - crop) / 2, (bitmap.height - crop) / 2, crop, crop, 0, 0, side, side);
+      bitmap.close();
+      return new Promise(function (done, fail) {
+        canvas.toBlob(function (blob) {
+          if (blob) done(blob.arrayBuffer());
+          else fail(new Error('its square could not be made'));
+        }, 'image/png');
+      });
+    });
+  }
+
+  function addPhoto(ask, file) {
+    var game = ask.game;
+    // A file too large to look at is not even read.
+    var room = Module._meadow_photo_room(game, Math.min(file.size, 0x7fffffff));
+    var read = room ? file.arrayBuffer() : Promise.resolve(null);
+    return read.then(function (data) {
+      if (data) handOver(game, new Uint8Array(data));
+      if (!ccall('meadow_photo_consider', 'number', ['number', 'string'], [game, file.name])) return;
+      return squareOf(file, ask.side).then(function (png) {
+        handOver(game, new Uint8Array(png));
+        Module._meadow_photo_square(game);
+      });
+    }).catch(function (error) {
+      ccall('meadow_photo_undecodable', null, ['number', 'string'],
+        [game, String((error && error.message) || error || '')]);
+    });
+  }
+
+  function addPhotos(ask, files) {
+    if (!ask) return;
+    files.reduce(function (before, file) {
+      return before.then(function () { return addPhoto(ask, file); });
+    }, Promise.resolve()).then(function () { Module._meadow_photos_finished(ask.game); });
+  }
+
+  // A touch press does not let a page open a window or a file picker (only
+  // the lift does); either then opens as the same finger lifts.
   function openOnLift() {
+    if (photosWanted !== null) openPhotoPicker();
     if (pendingAddress === null) return;
     var address = pendingAddress;
     pendingAddress = null;
@@ -125,6 +211,12 @@ Module.meadowPage = (function () {
         return 1;
       }
       return openNow(address) ? 1 : 0;
+    },
+
+    pickPhotos: function (handle, side) {
+      photosWanted = { game: handle, side: side };
+      if (navigator.userActivation && !navigator.userActivation.isActive) return;
+      openPhotoPicker();
     },
 
     // The sound itself is web/sound.js's.

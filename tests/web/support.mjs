@@ -122,3 +122,12 @@ export async function clearBoard(page, options = {}) {
     await press(page, `${card}_Match`, options);
   }
 }
+
+// Answers the grown-ups' check as a grown-up would: reads the sum off the
+// question and types it key by key.
+export async function answerTheCheck(page, options = {}) {
+  const gate = await waitForState(page, (d) => button(d, 'Gate_Key0'), 'the grown-ups\' check');
+  const question = gate.texts.find((t) => t.name === 'Gate_Question')?.text ?? '';
+  const [, a, b] = /(\d+) \+ (\d+)/.exec(question) ?? [];
+  for (const digit of String(Number(a) + Number(b))) await press(page, `Gate_Key${digit}`, options);
+}

@@ -12,6 +12,7 @@ EM_JS(int, CallPageOpen, (const char* address), { return Module.meadowPage.openI
 EM_JS(int, CallPageMediaHere, (void* game, const char* scene, const char* files), {
     return Module.meadowPage.sceneMediaHere(game, UTF8ToString(scene), UTF8ToString(files).split("\n").filter(Boolean));
 });
+EM_JS(void, CallPagePickPhotos, (void* game, int side), { Module.meadowPage.pickPhotos(game, side); });
 EM_JS(void, CallPageSound, (int running), { Module.meadowPage.setSoundRunning(!!running); });
 EM_JS(void, CallPageStarted, (void* game), { Module.meadowPage.gameStarted(game); });
 EM_JS(void, CallPageFrameDrawn, (int idle, const char* scene),
@@ -28,6 +29,8 @@ bool SceneMediaHere(void* game, const std::string& scene, const std::vector<std:
     for (const std::string& file : files) lines += file + "\n";
     return CallPageMediaHere(game, scene.c_str(), lines.c_str()) != 0;
 }
+
+void AskPageForPhotos(void* game, int side) { CallPagePickPhotos(game, side); }
 
 void SetPageSoundRunning(bool running) { CallPageSound(running ? 1 : 0); }
 

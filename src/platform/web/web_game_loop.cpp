@@ -4,6 +4,7 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -21,6 +22,7 @@
 #include "platform/sdl/scene_pictures.h"
 #include "platform/web/browser_frames.h"
 #include "platform/web/browser_page.h"
+#include "platform/web/browser_photos.h"
 #include "platform/web/web_audio_mixer.h"
 #include "platform/web/flushing_store.h"
 
@@ -54,6 +56,13 @@ public:
     }
     // The tab went to the background (or is being left), or came back.
     void PageHidden(bool hidden);
+    BrowserPhotos& photos() { return *photos_; }
+    // The photos chosen have all been looked at: the corner says so at once.
+    void PhotosFinished() {
+        photos_->Finish();
+        redraw_ = true;
+        if (!hidden_) frames_.AtNextAnimationFrame();
+    }
     // The media a scene waited for has arrived, or will not come: either
     // way the scene opens (a missing picture is named once and not drawn).
     void MediaArrived() {
@@ -89,6 +98,7 @@ private:
     std::unique_ptr<Mixer> mixer_;
     std::unique_ptr<SettingsStore> store_;
     std::unique_ptr<AppServices> app_;
+    std::unique_ptr<BrowserPhotos> photos_;
     std::unique_ptr<Engine> engine_;
     Subscription scene_loaded_;
     BrowserFrames frames_;
@@ -128,6 +138,8 @@ bool BrowserGame::Start() {
 
     app_ = std::make_unique<AppServices>(log_, ChooseSeed(options_, log_), OpenInNewTab);
     app_->set_quit_available(false);
+    photos_ = std::make_unique<BrowserPhotos>(folder, log_);
+    app_->set_photo_picker([this](std::function<void(int)> done) { photos_->Pick(this, std::move(done)); });
 
     const PointerSpace space = window_->pointer_space();
     engine_ = std::make_unique<Engine>(
@@ -291,6 +303,27 @@ EMSCRIPTEN_KEEPALIVE const char* meadow_state_json(void* game) {
 
 EMSCRIPTEN_KEEPALIVE void meadow_media_arrived(void* game) {
     static_cast<meadow::BrowserGame*>(game)->MediaArrived();
+}
+
+// The family's photos, one chosen file after another (browser_photos.h).
+EMSCRIPTEN_KEEPALIVE unsigned char* meadow_photo_room(void* game, int bytes) {
+    return static_cast<meadow::BrowserGame*>(game)->photos().Room(static_cast<std::size_t>(bytes < 0 ? 0 : bytes));
+}
+
+EMSCRIPTEN_KEEPALIVE int meadow_photo_consider(void* game, const char* file_name) {
+    return static_cast<meadow::BrowserGame*>(game)->photos().Consider(file_name) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int meadow_photo_square(void* game) {
+    return static_cast<meadow::BrowserGame*>(game)->photos().TakeSquare() ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void meadow_photo_undecodable(void* game, const char* why) {
+    static_cast<meadow::BrowserGame*>(game)->photos().Undecodable(why);
+}
+
+EMSCRIPTEN_KEEPALIVE void meadow_photos_finished(void* game) {
+    static_cast<meadow::BrowserGame*>(game)->PhotosFinished();
 }
 
 EMSCRIPTEN_KEEPALIVE void meadow_page_hidden(void* game, int hidden) {
