@@ -53,22 +53,32 @@ Module.meadowPage = (function () {
 
   function fetchPart(name) {
     if (fetching[name]) return fetching[name];
-    if (partState[name] === 'here') return Promise.resolve();
+    if (partState[name] === 'here') return Promise.resolve(true);
     partState[name] = 'loading';
     var part = parts.parts[name];
+    // True once the part is here, false when it could not be fetched.
     fetching[name] = fetch(part.file).then(function (response) {
       if (!response.ok) throw new Error('HTTP ' + response.status);
       return response.arrayBuffer();
     }).then(function (data) {
       unpack({ name: name, data: data, files: part.files });
+      delete fetching[name];
+      return true;
     }).catch(function (error) {
       // Without the part the game goes on, naming each missing picture
       // once; the next scene that needs it asks again.
       console.error('memory-meadow: media part ' + name + ' could not be fetched:', error);
       delete partState[name];
       delete fetching[name];
+      return false;
     });
     return fetching[name];
+  }
+
+  // A language's media comes only when the language is chosen.
+  var languageParts = parts.languages || {};
+  function isLanguagePart(name) {
+    return Object.keys(languageParts).some(function (code) { return languageParts[code] === name; });
   }
 
   // The parts that hold any of these files.
@@ -233,11 +243,26 @@ Module.meadowPage = (function () {
       Promise.all(needed.map(fetchPart)).then(function () { Module._meadow_media_arrived(handle); });
       return 0;
     },
-    // Every part not yet here, one after another, while the child plays.
+    // Every part not yet here, one after another, while the child plays;
+    // the languages wait until one is chosen.
     fetchTheRest: function () {
-      Object.keys(parts.parts).reduce(function (before, name) {
+      Object.keys(parts.parts).filter(function (name) { return !isLanguagePart(name); }).reduce(function (before, name) {
         return before.then(function () { return fetchPart(name); });
       }, Promise.resolve());
+    },
+    // Fetches the language's part into the media folder, then tells the
+    // game with `ticket` whether it is there. English is the media folder's
+    // own, and needs no part unless the site has one for it.
+    fetchLanguage: function (handle, ticket, code) {
+      var name = languageParts[code];
+      var arrived = name ? fetchPart(name) : Promise.resolve(code === 'en');
+      arrived.then(function (ready) { Module._meadow_language_pack_ready(handle, ticket, ready ? 1 : 0); });
+    },
+    // The languages the browser's user prefers, best first.
+    preferredLocales: function () {
+      var list = navigator.languages && navigator.languages.length ? navigator.languages
+        : (navigator.language ? [navigator.language] : []);
+      return Array.prototype.slice.call(list).join('\n');
     },
     partsHere: function () {
       return Object.keys(partState).filter(function (p) { return partState[p] === 'here'; });
@@ -246,6 +271,10 @@ Module.meadowPage = (function () {
     gameStarted: function (handle) {
       game = handle;
       window.meadowState = function () { return JSON.parse(UTF8ToString(Module._meadow_state_json(game))); };
+      // For the tests: a language's media asked for as the game asks.
+      window.meadowFetchLanguage = function (code) {
+        ccall('meadow_fetch_language_pack', null, ['number', 'string'], [game, code]);
+      };
       if (Module.onGameStarted) Module.onGameStarted();
     },
     frameDrawn: function (idle, scene) {

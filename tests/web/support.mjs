@@ -9,7 +9,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+export const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const { chromium } = await import(path.join(repo, '.cache/web-npm/node_modules/playwright-core/index.mjs'));
 
 export const site = path.resolve(repo, process.env.MEADOW_WEB_SITE ?? 'build-web');
@@ -27,10 +27,11 @@ function findChromium() {
   }
 }
 
-// python3's static server on the site, on the given port (0: any free one).
-export function startServer(port = 0) {
+// python3's static server on the site (or another folder), on the given
+// port (0: any free one).
+export function startServer(port = 0, folder = site) {
   return new Promise((resolve, reject) => {
-    const server = spawn('python3', ['-u', '-m', 'http.server', String(port), '--bind', '127.0.0.1', '--directory', site],
+    const server = spawn('python3', ['-u', '-m', 'http.server', String(port), '--bind', '127.0.0.1', '--directory', folder],
       { stdio: ['ignore', 'pipe', 'pipe'] });
     const timer = setTimeout(() => { server.kill(); reject(new Error('the static server did not start in 10 s')); }, 10000);
     server.stdout.on('data', (chunk) => {

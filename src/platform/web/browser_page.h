@@ -26,6 +26,14 @@ bool SceneMediaHere(void* game, const std::string& scene, const std::vector<std:
 // `game` as an upright square `side` pixels wide (browser_photos.h).
 void AskPageForPhotos(void* game, int side);
 
+// Asks the page to fetch a language's media part into the media folder;
+// it answers `game` with `ticket` (browser_language_packs.h).
+void AskPageForLanguage(void* game, int ticket, const std::string& code);
+
+// The languages the browser's user prefers, best first, as the browser
+// names them ("de-DE", "pt-BR", "en"); empty when it names none.
+std::vector<std::string> BrowserPreferredLocales();
+
 // Suspends or resumes the page's sound.
 void SetPageSoundRunning(bool running);
 

@@ -21,6 +21,7 @@
 #include "platform/sdl/sdl_window.h"
 #include "platform/sdl/scene_pictures.h"
 #include "platform/web/browser_frames.h"
+#include "platform/web/browser_language_packs.h"
 #include "platform/web/browser_page.h"
 #include "platform/web/browser_photos.h"
 #include "platform/web/web_audio_mixer.h"
@@ -57,6 +58,20 @@ public:
     // The tab went to the background (or is being left), or came back.
     void PageHidden(bool hidden);
     BrowserPhotos& photos() { return *photos_; }
+    // A language's media has arrived, or will not: the game hears at once,
+    // and the next frame shows what it did with it.
+    void LanguagePackArrived(int ticket, bool ready) {
+        language_packs_->Arrived(ticket, ready);
+        redraw_ = true;
+        if (!hidden_) frames_.AtNextAnimationFrame();
+    }
+    // For the page's tests: asks for a language's media as the game does,
+    // and says in the log what came of it.
+    void FetchLanguagePackForTest(const std::string& code) {
+        app_->FetchLanguagePack(code, [this, code](bool ready) {
+            log_.Info("asked for the language " + code + ": " + (ready ? "ready" : "not ready"));
+        });
+    }
     // The photos chosen have all been looked at: the corner says so at once.
     void PhotosFinished() {
         photos_->Finish();
@@ -99,6 +114,7 @@ private:
     std::unique_ptr<SettingsStore> store_;
     std::unique_ptr<AppServices> app_;
     std::unique_ptr<BrowserPhotos> photos_;
+    std::unique_ptr<BrowserLanguagePacks> language_packs_;
     std::unique_ptr<Engine> engine_;
     Subscription scene_loaded_;
     BrowserFrames frames_;
@@ -139,6 +155,10 @@ bool BrowserGame::Start() {
     app_ = std::make_unique<AppServices>(log_, ChooseSeed(options_, log_), OpenInNewTab);
     app_->set_quit_available(false);
     photos_ = std::make_unique<BrowserPhotos>(folder, log_);
+    language_packs_ = std::make_unique<BrowserLanguagePacks>(log_);
+    app_->set_language_pack_fetcher([this](const std::string& code, std::function<void(bool)> done) {
+        language_packs_->Fetch(this, code, std::move(done));
+    });
     app_->set_photo_picker([this](std::function<void(int)> done) { photos_->Pick(this, std::move(done)); });
 
     const PointerSpace space = window_->pointer_space();
@@ -155,6 +175,10 @@ bool BrowserGame::Start() {
     SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
     SDL_EventState(SDL_FINGERMOTION, SDL_IGNORE);
     SDL_AddEventWatch(&BrowserGame::OnSdlEvent, this);
+
+    std::string locales;
+    for (const std::string& locale : BrowserPreferredLocales()) locales += (locales.empty() ? "" : ", ") + locale;
+    log_.Info("the browser prefers the languages " + (locales.empty() ? std::string("(none named)") : locales));
 
     TellPageGameStarted(this);
     last_frame_ = BrowserFrames::Now() - kFrameSeconds;
@@ -324,6 +348,15 @@ EMSCRIPTEN_KEEPALIVE void meadow_photo_undecodable(void* game, const char* why) 
 
 EMSCRIPTEN_KEEPALIVE void meadow_photos_finished(void* game) {
     static_cast<meadow::BrowserGame*>(game)->PhotosFinished();
+}
+
+// A language's media (browser_language_packs.h).
+EMSCRIPTEN_KEEPALIVE void meadow_language_pack_ready(void* game, int ticket, int ready) {
+    static_cast<meadow::BrowserGame*>(game)->LanguagePackArrived(ticket, ready != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void meadow_fetch_language_pack(void* game, const char* code) {
+    static_cast<meadow::BrowserGame*>(game)->FetchLanguagePackForTest(code);
 }
 
 EMSCRIPTEN_KEEPALIVE void meadow_page_hidden(void* game, int hidden) {
