@@ -38,11 +38,17 @@ const sizes = (file) => {
 };
 const sum = (list) => list.reduce((a, s) => ({ raw: a.raw + s.raw, gzip: a.gzip + s.gzip, brotli: a.brotli + s.brotli }),
   { raw: 0, gzip: 0, brotli: 0 });
-const parts = JSON.parse(readFileSync(path.join(site, 'parts.json'), 'utf8')).parts;
+const listing = JSON.parse(readFileSync(path.join(site, 'parts.json'), 'utf8'));
+const parts = listing.parts;
+// Each language but English comes only when it is chosen: not part of a visit.
+const languageParts = Object.entries(listing.languages ?? {}).map(([code, name]) => [code, path.join(site, parts[name].file)]);
+const languageFiles = new Set(languageParts.map(([, file]) => file));
 const firstScreenFiles = ['index.html', 'style.css', 'loader.js', 'parts.json', 'manifest.webmanifest', 'icons/icon-192.png',
   'memory-meadow.js', 'memory-meadow.wasm', parts.start.file].map((f) => path.join(site, f));
 const firstScreen = sum(firstScreenFiles.map(sizes));
-const everything = sum(filesUnder(site).map(sizes));
+const everything = sum(filesUnder(site).filter((file) => !languageFiles.has(file)).map(sizes));
+const largestLanguage = languageParts.map(([code, file]) => ({ code, ...sizes(file) }))
+  .reduce((a, b) => (b.gzip > (a?.gzip ?? -1) ? b : a), null);
 const wasm = sizes(path.join(site, 'memory-meadow.wasm'));
 
 // --- Processor time of chromium and every process it started.
@@ -198,7 +204,8 @@ console.log(`Medians of ${runs} runs; MB = 1,000,000 bytes; gzip -9 (brotli in b
 console.log('| figure | browser build | budget | |');
 console.log('|---|---|---|---|');
 console.log(row('first screen transferred', `${(firstScreen.gzip / MB).toFixed(2)} MB (${(firstScreen.brotli / MB).toFixed(2)} MB); ${(firstScreen.raw / MB).toFixed(2)} MB unpacked`, '<= 3 MB', firstOk));
-console.log(row('everything transferred', `${(everything.gzip / MB).toFixed(2)} MB (${(everything.brotli / MB).toFixed(2)} MB); ${(everything.raw / MB).toFixed(2)} MB unpacked`, '<= 12 MB', allOk));
+console.log(row('everything transferred (the languages aside)', `${(everything.gzip / MB).toFixed(2)} MB (${(everything.brotli / MB).toFixed(2)} MB); ${(everything.raw / MB).toFixed(2)} MB unpacked`, '<= 12 MB', allOk));
+if (largestLanguage) console.log(row(`a language, when chosen (the largest, ${largestLanguage.code})`, `${(largestLanguage.gzip / MB).toFixed(2)} MB`, '-'));
 console.log(row('the program (.wasm)', `${(wasm.gzip / MB).toFixed(2)} MB (${(wasm.raw / MB).toFixed(2)} MB unpacked)`, '-'));
 console.log(row('navigation to the first drawn frame', `${m('firstFrame').toFixed(0)} ms`, '-'));
 console.log(row('navigation to the menu ready', `${m('menuReady').toFixed(0)} ms`, '-'));

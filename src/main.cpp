@@ -148,7 +148,14 @@ int main(int argc, char** argv) {
     }
 
     meadow::GameSetup setup(options);
-#if !defined(__EMSCRIPTEN__)
+#if defined(__EMSCRIPTEN__)
+    // The browser's cards are in its kept folder, mounted before main() runs;
+    // a grown-up adds more from the corner while the game runs.
+    const std::filesystem::path photos_folder =
+        options.data_dir.empty() ? std::filesystem::path(meadow::kBrowserProgressFolder) : options.data_dir;
+    setup.set_own_photos(meadow::OwnPhotoCards(photos_folder));
+    setup.set_own_photos_reader([photos_folder] { return meadow::OwnPhotoCards(photos_folder); });
+#else
     setup.set_own_photos(GatherOwnPhotos(PhotosDataFolder(options), log));
 #endif
     meadow::SceneFileSource scenes(paths.scenes, files.media, setup.controllers(), log);

@@ -12,6 +12,7 @@
 #include "menus/register_menus.h"
 #include "navigation/register_navigation.h"
 #include "platform/engine/builtin_controllers.h"
+#include "platform/app/app_services.h"
 #include "platform/app/notice.h"
 #include "platform/loader/picture_file.h"
 #include "platform/engine/engine.h"
@@ -89,7 +90,18 @@ struct GameSetup::Run {
     bool startup_loaded = false;
     Subscription startup_loaded_watch;
     Subscription start_scene_watch;
+    Subscription photos_added_watch;
 };
+
+namespace {
+
+void PublishOwnPhotos(const std::vector<Picture>& cards) {
+    auto photos = std::make_shared<PictureSet>();
+    for (const Picture& photo : cards) photos->push_back(std::make_shared<const Picture>(photo));
+    AssetCatalogue::PhotoSprites = std::move(photos);
+}
+
+}  // namespace
 
 GameSetup::GameSetup(const LaunchOptions& options) : options_(options) { RegisterGameControllers(registry_); }
 
@@ -119,9 +131,12 @@ void GameSetup::OnEngineReady(Engine& engine) {
     // A picture is put on a card only if its file is whole: the window and
     // the headless run refuse the same files, and so deal the same boards.
     PictureCheck::Of(engine).set_file_rule(IsWholePictureFile);
-    auto photos = std::make_shared<PictureSet>();
-    for (const Picture& photo : own_photos_) photos->push_back(std::make_shared<const Picture>(photo));
-    AssetCatalogue::PhotoSprites = std::move(photos);
+    PublishOwnPhotos(own_photos_);
+    run.photos_added_watch = engine.app().photos_added_notice().Subscribe([this] {
+        if (!read_own_photos_) return;
+        own_photos_ = read_own_photos_();
+        PublishOwnPhotos(own_photos_);
+    });
     if (options_.autoplay != AutoplayMode::Off)
         run.autoplay = std::make_unique<Autoplay>(engine, options_.autoplay, options_.seed, kStartupScene);
 

@@ -5,6 +5,7 @@
 // (--start, --category, --difficulty, --autoplay). Progress is saved as it
 // changes from the moment the start-up scene has loaded it.
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -46,6 +47,9 @@ public:
     // The family's photo cards the host found in the data folder, dealt as
     // the seventh picture set of every engine this setup starts.
     void set_own_photos(std::vector<Picture> photos) { own_photos_ = std::move(photos); }
+    // How to read the cards again when a grown-up adds photos while the game
+    // runs (AppServices::photos_added_notice); without it the set stays.
+    void set_own_photos_reader(std::function<std::vector<Picture>()> read) { read_own_photos_ = std::move(read); }
 
 private:
     // One engine's worth of helpers, made afresh for each engine.
@@ -56,6 +60,7 @@ private:
     ControllerRegistry registry_;
     std::unique_ptr<Run> run_;
     std::vector<Picture> own_photos_;
+    std::function<std::vector<Picture>()> read_own_photos_;
 };
 
 }  // namespace meadow

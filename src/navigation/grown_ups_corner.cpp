@@ -70,6 +70,16 @@ void SetText(SceneObject* object, const std::string& text) {
     if (object && object->text) object->text->text = text;
 }
 
+constexpr const char* kAddPhotosWords = "Add photos";
+
+std::string PhotosAddedWords(int added) {
+    const SharedPictures& photos = AssetCatalogue::PhotoSprites;
+    const std::size_t in_all = photos ? photos->size() : 0;
+    if (added <= 0) return "No new photos";
+    return (added == 1 ? std::string("1 photo added") : std::to_string(added) + " photos added") + "\n" +
+           std::to_string(in_all) + " in all";
+}
+
 constexpr const char* kResetWords = "Reset progress";
 constexpr const char* kResetAgainWords = "Tap again to reset";
 
@@ -104,6 +114,8 @@ void GrownUpsCorner::Open() {
         if (auto* found = dynamic_cast<MenuController*>(controller)) menu = found;
     if (StoreButton) StoreButton->SetActive(menu && !menu->store_page().empty());
     if (QuitButton) QuitButton->SetActive(engine().app().quit_available());
+    if (AddPhotosButton) AddPhotosButton->SetActive(engine().app().photo_picking_available());
+    SetText(AddPhotosButton, kAddPhotosWords);
     SetResetArmed(false);
     ShowChoices();
     ShowSummary();
@@ -171,6 +183,15 @@ void GrownUpsCorner::OpenStorePage() {
             engine().app().OpenWebAddress(menu->store_page());
             return;
         }
+}
+
+void GrownUpsCorner::AddPhotos() {
+    if (!is_open() || !engine().app().photo_picking_available()) return;
+    PlayByName(UiSounds, "Ui_10", audioSource);
+    std::weak_ptr<GrownUpsCorner*> alive = alive_;
+    engine().app().PickPhotos([alive](int added) {
+        if (const auto corner = alive.lock()) SetText((*corner)->AddPhotosButton, PhotosAddedWords(added));
+    });
 }
 
 void GrownUpsCorner::Quit() {

@@ -4,13 +4,15 @@
 // volumes of music, voices and effects, how the board plays (how long two
 // different cards stay up, how long the faces show, which cards say their
 // names, capital or small letters, a play-time limit), a fresh start, the
-// store page and quitting. Every control is a button that says in words
+// family's photos (where the device lets the game pick them), the store
+// page and quitting. Every control is a button that says in words
 // what it is set to and moves on to the next choice; each choice is kept
 // between runs by the stored values.
 //
 // It sits on the corner's root, whose image is a backdrop over the screen;
 // the root is inactive while the corner is closed.
 
+#include <memory>
 #include <vector>
 
 #include "platform/scene/controller.h"
@@ -30,6 +32,7 @@ public:
     SceneObject* ResetButton = nullptr;
     SceneObject* StoreButton = nullptr;
     SceneObject* QuitButton = nullptr;
+    SceneObject* AddPhotosButton = nullptr;
     // The interface sounds, shared with every other screen.
     static inline SharedBank& UiSounds = AssetCatalogue::UiSounds;
 
@@ -42,6 +45,9 @@ public:
     // The first press asks again in words; only the second starts afresh.
     void ResetProgress();
     void OpenStorePage();
+    // Opens the device's picker for the family's photos; the button then
+    // says how many were added.
+    void AddPhotos();
     void Quit();
     void Close();
 
@@ -56,6 +62,8 @@ private:
     SceneObject* AudioObject = nullptr;
     AudioSource* audioSource = nullptr;
     bool reset_armed_ = false;
+    // The picker answers later, perhaps after this screen has gone.
+    std::shared_ptr<GrownUpsCorner*> alive_ = std::make_shared<GrownUpsCorner*>(this);
 };
 
 }  // namespace meadow

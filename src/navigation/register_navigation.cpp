@@ -48,10 +48,12 @@ void RegisterNavigation(ControllerRegistry& registry) {
         t.Field("ResetButton", &GrownUpsCorner::ResetButton);
         t.Field("StoreButton", &GrownUpsCorner::StoreButton);
         t.Field("QuitButton", &GrownUpsCorner::QuitButton);
+        t.Field("AddPhotosButton", &GrownUpsCorner::AddPhotosButton);
         t.Command("Ask", &GrownUpsCorner::Ask);
         t.Command("Change", &GrownUpsCorner::Change);
         t.Command("ResetProgress", &GrownUpsCorner::ResetProgress);
         t.Command("OpenStorePage", &GrownUpsCorner::OpenStorePage);
+        t.Command("AddPhotos", &GrownUpsCorner::AddPhotos);
         t.Command("Quit", &GrownUpsCorner::Quit);
         t.Command("Close", &GrownUpsCorner::Close);
     });

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -134,6 +135,29 @@ TEST_F(OwnPhotosGame, PhotosAreMadeIntoABoardThatIsWonWithApplauseForEachPair) {
     }
     EXPECT_TRUE(FramesUntil([&] { return Config::EasylevelCount == level_before + 1; }, 5))
         << "the photo board was not won";
+}
+
+// Photos a grown-up adds while the game runs (from the corner, in a
+// browser) are read again and offered the next time the sets are shown.
+TEST_F(OwnPhotosGame, PhotosAddedWhileTheGameRunsAreOfferedOnTheNextVisit) {
+    Open(Difficulty::Easy, {});
+    ASSERT_TRUE(MenuShown());
+    ASSERT_FALSE(engine().IsPressable(*Find("6")));
+
+    std::vector<Picture> saved;
+    for (int i = 0; i < 3; ++i)
+        saved.push_back(Picture{.name = "photo-" + std::to_string(i), .file = "photo.png", .width = 1.6f, .height = 2});
+    game_->setup().set_own_photos_reader([&saved] { return saved; });
+    engine().app().set_photo_picker([](std::function<void(int)> done) { done(3); });
+    engine().app().PickPhotos({});
+    ASSERT_TRUE(AssetCatalogue::PhotoSprites);
+    EXPECT_EQ(AssetCatalogue::PhotoSprites->size(), 3u);
+
+    engine().scenes().RequestLoad("Objects_Menu");
+    game_->Frame();
+    ASSERT_TRUE(MenuShown());
+    EXPECT_TRUE(engine().IsPressable(*Find("6"))) << "the three new photos are enough for an Easy board";
+    EXPECT_FALSE(Find("Missing")->active_in_hierarchy());
 }
 
 TEST_F(OwnPhotosGame, TooFewPhotosForTheChosenBoardGreyTheSetWithTheCountMissing) {

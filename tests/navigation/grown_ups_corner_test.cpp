@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -152,6 +154,48 @@ TEST_F(GrownUpsCornerTest, QuitInTheCornerEndsTheGameAndIsHiddenWhereTheGameCann
     ASSERT_TRUE(driver_->Tap("Btn_GrownUps"));
     ASSERT_TRUE(TypeOnTheGate(RightAnswer()));
     EXPECT_FALSE(Object("Corner_Quit").active_self());
+}
+
+// Photos are added from the corner only where the backend can pick them
+// (a browser); the button then says how many came and how many there are.
+TEST_F(GrownUpsCornerTest, AddPhotosShowsOnlyWherePhotosCanBePickedAndSaysHowManyCame) {
+    EXPECT_FALSE(Object("Corner_AddPhotos").active_self()) << "no picker here";
+    EXPECT_FALSE(driver_->Tap("Corner_AddPhotos"));
+
+    std::function<void(int)> answer;
+    int asked = 0;
+    driver_->app().set_photo_picker([&](std::function<void(int)> done) {
+        ++asked;
+        answer = std::move(done);
+    });
+    int notices = 0;
+    const Subscription heard = driver_->app().photos_added_notice().Subscribe([&] {
+        ++notices;
+        AssetCatalogue::PhotoSprites = std::make_shared<PictureSet>(5, std::make_shared<const Picture>());
+    });
+    ASSERT_TRUE(driver_->Tap("Btn_CloseCorner"));
+    ASSERT_TRUE(driver_->Tap("Btn_GrownUps"));
+    EXPECT_FALSE(Object("Corner_AddPhotos").active_in_hierarchy()) << "the corner is behind the check";
+    ASSERT_TRUE(TypeOnTheGate(RightAnswer()));
+    ASSERT_TRUE(Object("Corner_AddPhotos").active_self());
+    EXPECT_EQ(Words("Corner_AddPhotos"), "Add photos");
+
+    ASSERT_TRUE(driver_->Tap("Corner_AddPhotos"));
+    ASSERT_EQ(asked, 1);
+    answer(3);
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(Words("Corner_AddPhotos"), "3 photos added\n5 in all");
+
+    ASSERT_TRUE(driver_->Tap("Corner_AddPhotos"));
+    answer(0);
+    EXPECT_EQ(notices, 1) << "nothing new, nothing to read again";
+    EXPECT_EQ(Words("Corner_AddPhotos"), "No new photos");
+
+    // An answer that comes after the screen has gone reaches nobody.
+    ASSERT_TRUE(driver_->Tap("Corner_AddPhotos"));
+    Open("Plain");
+    answer(1);
+    EXPECT_EQ(notices, 2);
 }
 
 TEST_F(GrownUpsCornerTest, TheStoreButtonOpensTheStorePage) {

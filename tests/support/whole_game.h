@@ -54,6 +54,8 @@ public:
     WholeGame(const WholeGame&) = delete;
     WholeGame& operator=(const WholeGame&) = delete;
 
+    GameSetup& setup() { return setup_; }
+
     // One frame as the headless program runs it: the autoplay looks, then
     // the frame runs.
     void Frame() {

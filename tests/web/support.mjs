@@ -9,7 +9,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+export const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const { chromium } = await import(path.join(repo, '.cache/web-npm/node_modules/playwright-core/index.mjs'));
 
 export const site = path.resolve(repo, process.env.MEADOW_WEB_SITE ?? 'build-web');
@@ -27,10 +27,11 @@ function findChromium() {
   }
 }
 
-// python3's static server on the site, on the given port (0: any free one).
-export function startServer(port = 0) {
+// python3's static server on the site (or another folder), on the given
+// port (0: any free one).
+export function startServer(port = 0, folder = site) {
   return new Promise((resolve, reject) => {
-    const server = spawn('python3', ['-u', '-m', 'http.server', String(port), '--bind', '127.0.0.1', '--directory', site],
+    const server = spawn('python3', ['-u', '-m', 'http.server', String(port), '--bind', '127.0.0.1', '--directory', folder],
       { stdio: ['ignore', 'pipe', 'pipe'] });
     const timer = setTimeout(() => { server.kill(); reject(new Error('the static server did not start in 10 s')); }, 10000);
     server.stdout.on('data', (chunk) => {
@@ -121,4 +122,13 @@ export async function clearBoard(page, options = {}) {
     await press(page, card, options);
     await press(page, `${card}_Match`, options);
   }
+}
+
+// Answers the grown-ups' check as a grown-up would: reads the sum off the
+// question and types it key by key.
+export async function answerTheCheck(page, options = {}) {
+  const gate = await waitForState(page, (d) => button(d, 'Gate_Key0'), 'the grown-ups\' check');
+  const question = gate.texts.find((t) => t.name === 'Gate_Question')?.text ?? '';
+  const [, a, b] = /(\d+) \+ (\d+)/.exec(question) ?? [];
+  for (const digit of String(Number(a) + Number(b))) await press(page, `Gate_Key${digit}`, options);
 }

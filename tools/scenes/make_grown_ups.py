@@ -101,14 +101,19 @@ def corner():
                          "text": {"text": "", "size": 0.22, "color": [1, 1, 1]},
                          "button": {"command": "GrownUpsCorner.Change", "argument": "self"}})
         children[-1]["layout"]["landscape"]["picture"] = "ui/choice_narrow"
-    bottom = [("Corner_Reset", "ui/choice_warn", "GrownUpsCorner.ResetProgress", "Reset progress"),
-              ("Corner_Store", "ui/choice_small", "GrownUpsCorner.OpenStorePage", "Store page"),
-              ("Corner_Quit", "ui/choice_small", "GrownUpsCorner.Quit", "Quit the game")]
-    for i, (name, pic, command, label) in enumerate(bottom):
+    # Adding photos shares the last place with quitting: a browser, the
+    # only place photos are picked from inside the game, has no quit.
+    bottom = [("Corner_Reset", "ui/choice_warn", "GrownUpsCorner.ResetProgress", "Reset progress", 0),
+              ("Corner_Store", "ui/choice_small", "GrownUpsCorner.OpenStorePage", "Store page", 1),
+              ("Corner_Quit", "ui/choice_small", "GrownUpsCorner.Quit", "Quit the game", 2),
+              ("Corner_AddPhotos", "ui/choice_small", "GrownUpsCorner.AddPhotos", "Add photos", 2)]
+    for name, pic, command, label, i in bottom:
         children.append({"name": name, **place([-2.25 + 2.25 * i, -2.8], [lx[i], -1.87], [0.95, 0.95], [1, 0.91]),
                          "image": {"picture": pic},
                          "text": {"text": label, "size": 0.24, "color": [1, 1, 1]},
                          "button": {"command": command}})
+    # Shown only where photos can be picked.
+    next(c for c in children if c["name"] == "Corner_AddPhotos")["active"] = False
     children.append({"name": "Corner_Note", **place([0, -3.85], [3.5, -1.74]),
                      "text": {"text": "Tap a button for\nits next choice.", "size": 0.2, "color": BLUE}})
     return {
@@ -122,6 +127,7 @@ def corner():
             "ResetButton": "Corner_Reset",
             "StoreButton": "Corner_Store",
             "QuitButton": "Corner_Quit",
+            "AddPhotosButton": "Corner_AddPhotos",
         }}],
         "children": [{
             "name": "Corner_Panel",

@@ -8,6 +8,11 @@ files), each picture set is a part of its own, and so is the bonus scene.
 A part is its files one after another; parts.json says where each file
 starts. The service worker caches every file of the site under a name made
 from their contents, so a new build replaces the old cache whole.
+
+Each language but English (the media folder's own) has a folder of its own
+under languages/ and a part of its own, "language-<code>". It is never part
+of the first visit: the page fetches it when the language is chosen, and the
+service worker keeps it from then on.
 """
 
 import argparse
@@ -29,6 +34,11 @@ BACKGROUND_COLOR = "#cceabd"
 ICON_BACKDROP = "#8fd3ff"    # the icon's sky, for the maskable icon's margin
 
 PAGE_FILES = ("index.html", "style.css", "loader.js")  # sw.js is filled in last
+
+# What the game reads from a language's folder (its part files stay behind).
+LANGUAGE_FOLDERS = ("pictures", "sounds")
+LANGUAGE_FILES = ("media.json", "memory-meadow.mo")
+LANGUAGE_PART_PREFIX = "language-"
 
 
 # The scene whose needs make each part, in the order the child meets them;
@@ -121,7 +131,24 @@ def gather_parts(media: Path, scenes: Path):
     return parts, scene_parts
 
 
-def write_parts(parts: dict, scene_parts: dict, out: Path) -> dict:
+def gather_languages(media: Path) -> dict:
+    """The files of each language's part, by its code."""
+    languages = {}
+    folders = media / "languages"
+    for folder in sorted(folders.iterdir()) if folders.is_dir() else []:
+        if not folder.is_dir() or folder.name.startswith("."):
+            continue
+        files = [(path, name) for name in LANGUAGE_FILES if (path := folder / name).is_file()]
+        for sub in LANGUAGE_FOLDERS:
+            if (folder / sub).is_dir():
+                files += [(path, f"{sub}/{relative}") for path, relative in visible_files(folder / sub)]
+        if files:
+            base = f"/media/languages/{folder.name}/"
+            languages[folder.name] = [(base + relative, path) for path, relative in files]
+    return languages
+
+
+def write_parts(parts: dict, scene_parts: dict, languages: dict, out: Path) -> dict:
     (out / "media").mkdir(parents=True, exist_ok=True)
     index = {}
     for name, files in sorted(parts.items()):
@@ -135,7 +162,9 @@ def write_parts(parts: dict, scene_parts: dict, out: Path) -> dict:
         file_name = f"media/{name}.{digest}.pack"
         (out / file_name).write_bytes(blob)
         index[name] = {"file": file_name, "bytes": len(blob), "files": entries}
-    (out / "parts.json").write_text(json.dumps({"parts": index, "scenes": scene_parts}, separators=(",", ":")))
+    listing = {"parts": index, "scenes": scene_parts,
+               "languages": {code: LANGUAGE_PART_PREFIX + code for code in sorted(languages)}}
+    (out / "parts.json").write_text(json.dumps(listing, separators=(",", ":")))
     return index
 
 
@@ -174,14 +203,18 @@ def write_manifest(out: Path) -> None:
     (out / "manifest.webmanifest").write_text(json.dumps(manifest, indent=1) + "\n")
 
 
-def write_service_worker(page: Path, out: Path) -> str:
-    files = sorted(p.relative_to(out).as_posix() for p in out.rglob("*") if p.is_file() and p.name != "sw.js")
+def write_service_worker(page: Path, out: Path, later: list) -> str:
+    """The service worker: it caches every file of the site as it installs,
+    but the `later` ones (the languages) only once the page has fetched them."""
+    everything = sorted(p.relative_to(out).as_posix() for p in out.rglob("*") if p.is_file() and p.name != "sw.js")
     digest = hashlib.sha256()
-    for name in files:
+    for name in everything:
         digest.update(name.encode() + b"\0" + (out / name).read_bytes())
     version = digest.hexdigest()[:16]
+    files = [name for name in everything if name not in later]
     template = (page / "sw.js").read_text()
-    text = template.replace("@VERSION@", version).replace("@FILES@", json.dumps(["./"] + files, indent=1))
+    text = (template.replace("@VERSION@", version).replace("@FILES@", json.dumps(["./"] + files, indent=1))
+            .replace("@LATER@", json.dumps(sorted(later), indent=1)))
     (out / "sw.js").write_text(text)
     return version
 
@@ -207,14 +240,19 @@ def main() -> int:
     shutil.copy2(args.program, out / "memory-meadow.js")
     shutil.copy2(args.program.with_suffix(".wasm"), out / "memory-meadow.wasm")
     parts, scene_parts = gather_parts(args.media, args.scenes)
-    index = write_parts(parts, scene_parts, out)
+    languages = gather_languages(args.media)
+    index = write_parts({**parts, **{LANGUAGE_PART_PREFIX + code: files for code, files in languages.items()}},
+                        scene_parts, languages, out)
     draw_icons(args.icon, out)
     write_manifest(out)
-    version = write_service_worker(args.page, out)
+    later = [part["file"] for name, part in index.items() if name.startswith(LANGUAGE_PART_PREFIX)]
+    version = write_service_worker(args.page, out, later)
 
     total = sum(p.stat().st_size for p in out.rglob("*") if p.is_file())
+    first = total - sum(part["bytes"] for name, part in index.items() if name.startswith(LANGUAGE_PART_PREFIX))
     sizes = ", ".join(f"{name} {part['bytes'] / 1e6:.2f} MB" for name, part in index.items())
-    print(f"make_site: {out}: {total / 1e6:.2f} MB in all, cache {version}; media parts: {sizes}")
+    print(f"make_site: {out}: {total / 1e6:.2f} MB in all, {first / 1e6:.2f} MB without the languages, "
+          f"cache {version}; media parts: {sizes}")
     return 0
 
 

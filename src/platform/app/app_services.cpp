@@ -68,4 +68,16 @@ void AppServices::FetchLanguagePack(const std::string& code, std::function<void(
     language_pack_fetcher_(code, std::move(done));
 }
 
+void AppServices::PickPhotos(std::function<void(int added)> done) {
+    if (!photo_picker_) {
+        log_.Warning("photos cannot be added from inside the game here");
+        if (done) done(0);
+        return;
+    }
+    photo_picker_([this, done = std::move(done)](int added) {
+        if (added > 0) photos_added_notice_.Send();
+        if (done) done(added);
+    });
+}
+
 }  // namespace meadow

@@ -23,6 +23,12 @@ using UrlOpener = std::function<bool(const std::string&)>;
 // first chosen, so `done` may come frames later.
 using LanguagePackFetcher = std::function<void(const std::string& code, std::function<void(bool ready)> done)>;
 
+// The backend's way to let a grown-up add the family's photos from the
+// device (a browser's file picker): `done` is called once, with how many new
+// photo cards were saved, when the chosen photos have been looked at (or
+// none were chosen). It must be asked within the grown-up's own press.
+using PhotoPicker = std::function<void(std::function<void(int added)> done)>;
+
 class AppServices {
 public:
     // Without an opener (a headless run, a kiosk) no web page can be shown.
@@ -58,11 +64,22 @@ public:
     void FetchLanguagePack(const std::string& code, std::function<void(bool ready)> done);
     void set_language_pack_fetcher(LanguagePackFetcher fetcher) { language_pack_fetcher_ = std::move(fetcher); }
 
+    // Whether photos can be added from inside the game; a desktop adds them
+    // from its command line or its photos folder instead.
+    bool photo_picking_available() const { return static_cast<bool>(photo_picker_); }
+    void set_photo_picker(PhotoPicker picker) { photo_picker_ = std::move(picker); }
+    // Lets a grown-up choose photos, then calls `done` with how many new
+    // cards were saved; `photos_added_notice` is sent first when any were.
+    void PickPhotos(std::function<void(int added)> done);
+    Notice<>& photos_added_notice() { return photos_added_notice_; }
+
 private:
     Log& log_;
     Random random_;
     UrlOpener opener_;
     LanguagePackFetcher language_pack_fetcher_;
+    PhotoPicker photo_picker_;
+    Notice<> photos_added_notice_;
     Notice<> quit_notice_;
     Notice<> background_notice_;
     bool quit_available_ = true;

@@ -38,24 +38,6 @@ std::uint64_t Fingerprint(const MediaBytes& bytes) {
     return hash;
 }
 
-std::string CopyName(const MediaBytes& bytes) {
-    char name[32];
-    std::snprintf(name, sizeof name, "photo-%016llx.png", static_cast<unsigned long long>(Fingerprint(bytes)));
-    return name;
-}
-
-// Why the bytes must not be decoded, and which way up they are.
-std::string HeaderProblem(const MediaBytes& bytes, int& orientation) {
-    orientation = 1;
-    if (LooksLikeJpeg(bytes)) {
-        const JpegHeader header = ReadJpegHeader(bytes);
-        orientation = header.orientation;
-        return header.problem;
-    }
-    std::string problem = PngHeaderProblem(bytes);
-    return problem == "not a PNG picture" ? "neither a PNG nor a JPEG picture" : problem;
-}
-
 // Where the pixel (x, y) of the photo as it should be seen lies in the
 // square as stored, for each EXIF orientation.
 void StoredPlace(int orientation, int side, int x, int y, int& from_x, int& from_y) {
@@ -138,6 +120,35 @@ std::optional<std::string> EncodedPng(SDL_Surface& card, std::string& why) {
 
 }  // namespace
 
+std::string PhotoCardName(const MediaBytes& bytes) {
+    char name[32];
+    std::snprintf(name, sizeof name, "photo-%016llx.png", static_cast<unsigned long long>(Fingerprint(bytes)));
+    return name;
+}
+
+std::string PhotoProblem(const MediaBytes& bytes, int& orientation) {
+    orientation = 1;
+    if (LooksLikeJpeg(bytes)) {
+        const JpegHeader header = ReadJpegHeader(bytes);
+        orientation = header.orientation;
+        return header.problem;
+    }
+    std::string problem = PngHeaderProblem(bytes);
+    return problem == "not a PNG picture" ? "neither a PNG nor a JPEG picture" : problem;
+}
+
+int PhotoSquareSide() { return kPhotoCardWidth - 2 * kPhotoMargin; }
+
+bool SavePhotoCard(SDL_Surface& upright_square, const fs::path& copy, std::string& why) {
+    SurfacePtr card = CardOf(upright_square);
+    if (!card) {
+        why = std::string("out of memory: ") + SDL_GetError();
+        return false;
+    }
+    const std::optional<std::string> png = EncodedPng(*card, why);
+    return png && WriteWholeFile(copy, *png, why);
+}
+
 PhotoImport ImportPhoto(const fs::path& photo, const fs::path& data_folder) {
     PhotoImport result;
     const std::optional<MediaBytes> bytes = ReadMediaFile(photo, kMostPictureFileBytes, result.why);
@@ -148,14 +159,14 @@ PhotoImport ImportPhoto(const fs::path& photo, const fs::path& data_folder) {
         result.why = "the folder " + Quoted(folder.string()) + " is a link; the game writes only into its own folder";
         return result;
     }
-    result.copy = folder / CopyName(*bytes);
+    result.copy = folder / PhotoCardName(*bytes);
     // Made on an earlier start: the photos folder is read every time.
     if (fs::is_regular_file(fs::symlink_status(result.copy, error))) {
         result.ok = true;
         return result;
     }
     int orientation = 1;
-    result.why = HeaderProblem(*bytes, orientation);
+    result.why = PhotoProblem(*bytes, orientation);
     if (!result.why.empty()) return result;
     SurfacePtr decoded(IMG_Load_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1));
     if (!decoded) {
@@ -164,14 +175,11 @@ PhotoImport ImportPhoto(const fs::path& photo, const fs::path& data_folder) {
         return result;
     }
     SurfacePtr square = UprightSquare(*decoded, orientation);
-    SurfacePtr card = square ? CardOf(*square) : nullptr;
-    if (!card) {
+    if (!square) {
         result.why = std::string("out of memory: ") + SDL_GetError();
         return result;
     }
-    const std::optional<std::string> png = EncodedPng(*card, result.why);
-    if (!png) return result;
-    if (!WriteWholeFile(result.copy, *png, result.why)) return result;
+    if (!SavePhotoCard(*square, result.copy, result.why)) return result;
     result.ok = true;
     result.why.clear();
     return result;

@@ -2,6 +2,10 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace meadow {
 namespace {
 
@@ -12,6 +16,11 @@ EM_JS(int, CallPageOpen, (const char* address), { return Module.meadowPage.openI
 EM_JS(int, CallPageMediaHere, (void* game, const char* scene, const char* files), {
     return Module.meadowPage.sceneMediaHere(game, UTF8ToString(scene), UTF8ToString(files).split("\n").filter(Boolean));
 });
+EM_JS(void, CallPagePickPhotos, (void* game, int side), { Module.meadowPage.pickPhotos(game, side); });
+EM_JS(void, CallPageFetchLanguage, (void* game, int ticket, const char* code),
+      { Module.meadowPage.fetchLanguage(game, ticket, UTF8ToString(code)); });
+EM_JS(int, CallPageLocalesLength, (), { return lengthBytesUTF8(Module.meadowPage.preferredLocales()); });
+EM_JS(void, CallPageLocales, (char* into, int room), { stringToUTF8(Module.meadowPage.preferredLocales(), into, room); });
 EM_JS(void, CallPageSound, (int running), { Module.meadowPage.setSoundRunning(!!running); });
 EM_JS(void, CallPageStarted, (void* game), { Module.meadowPage.gameStarted(game); });
 EM_JS(void, CallPageFrameDrawn, (int idle, const char* scene),
@@ -27,6 +36,26 @@ bool SceneMediaHere(void* game, const std::string& scene, const std::vector<std:
     std::string lines;
     for (const std::string& file : files) lines += file + "\n";
     return CallPageMediaHere(game, scene.c_str(), lines.c_str()) != 0;
+}
+
+void AskPageForPhotos(void* game, int side) { CallPagePickPhotos(game, side); }
+
+void AskPageForLanguage(void* game, int ticket, const std::string& code) {
+    CallPageFetchLanguage(game, ticket, code.c_str());
+}
+
+std::vector<std::string> BrowserPreferredLocales() {
+    std::string lines(static_cast<std::size_t>(CallPageLocalesLength()) + 1, '\0');
+    CallPageLocales(lines.data(), static_cast<int>(lines.size()));
+    lines.resize(lines.size() - 1);
+    std::vector<std::string> locales;
+    std::size_t start = 0;
+    while (start < lines.size()) {
+        const std::size_t end = std::min(lines.find('\n', start), lines.size());
+        if (end > start) locales.push_back(lines.substr(start, end - start));
+        start = end + 1;
+    }
+    return locales;
 }
 
 void SetPageSoundRunning(bool running) { CallPageSound(running ? 1 : 0); }

@@ -21,6 +21,19 @@ bool OpenInNewTab(const std::string& address);
 // is here. If not, the page fetches it and then tells `game` it arrived.
 bool SceneMediaHere(void* game, const std::string& scene, const std::vector<std::string>& files);
 
+// Asks the page to open its file picker for the family's photos, now if it
+// is within a press, else as the press ends; it hands each chosen picture to
+// `game` as an upright square `side` pixels wide (browser_photos.h).
+void AskPageForPhotos(void* game, int side);
+
+// Asks the page to fetch a language's media part into the media folder;
+// it answers `game` with `ticket` (browser_language_packs.h).
+void AskPageForLanguage(void* game, int ticket, const std::string& code);
+
+// The languages the browser's user prefers, best first, as the browser
+// names them ("de-DE", "pt-BR", "en"); empty when it names none.
+std::vector<std::string> BrowserPreferredLocales();
+
 // Suspends or resumes the page's sound.
 void SetPageSoundRunning(bool running);
 

@@ -4,6 +4,7 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -20,7 +21,9 @@
 #include "platform/sdl/sdl_window.h"
 #include "platform/sdl/scene_pictures.h"
 #include "platform/web/browser_frames.h"
+#include "platform/web/browser_language_packs.h"
 #include "platform/web/browser_page.h"
+#include "platform/web/browser_photos.h"
 #include "platform/web/web_audio_mixer.h"
 #include "platform/web/flushing_store.h"
 
@@ -54,6 +57,27 @@ public:
     }
     // The tab went to the background (or is being left), or came back.
     void PageHidden(bool hidden);
+    BrowserPhotos& photos() { return *photos_; }
+    // A language's media has arrived, or will not: the game hears at once,
+    // and the next frame shows what it did with it.
+    void LanguagePackArrived(int ticket, bool ready) {
+        language_packs_->Arrived(ticket, ready);
+        redraw_ = true;
+        if (!hidden_) frames_.AtNextAnimationFrame();
+    }
+    // For the page's tests: asks for a language's media as the game does,
+    // and says in the log what came of it.
+    void FetchLanguagePackForTest(const std::string& code) {
+        app_->FetchLanguagePack(code, [this, code](bool ready) {
+            log_.Info("asked for the language " + code + ": " + (ready ? "ready" : "not ready"));
+        });
+    }
+    // The photos chosen have all been looked at: the corner says so at once.
+    void PhotosFinished() {
+        photos_->Finish();
+        redraw_ = true;
+        if (!hidden_) frames_.AtNextAnimationFrame();
+    }
     // The media a scene waited for has arrived, or will not come: either
     // way the scene opens (a missing picture is named once and not drawn).
     void MediaArrived() {
@@ -89,6 +113,8 @@ private:
     std::unique_ptr<Mixer> mixer_;
     std::unique_ptr<SettingsStore> store_;
     std::unique_ptr<AppServices> app_;
+    std::unique_ptr<BrowserPhotos> photos_;
+    std::unique_ptr<BrowserLanguagePacks> language_packs_;
     std::unique_ptr<Engine> engine_;
     Subscription scene_loaded_;
     BrowserFrames frames_;
@@ -128,6 +154,12 @@ bool BrowserGame::Start() {
 
     app_ = std::make_unique<AppServices>(log_, ChooseSeed(options_, log_), OpenInNewTab);
     app_->set_quit_available(false);
+    photos_ = std::make_unique<BrowserPhotos>(folder, log_);
+    language_packs_ = std::make_unique<BrowserLanguagePacks>(log_);
+    app_->set_language_pack_fetcher([this](const std::string& code, std::function<void(bool)> done) {
+        language_packs_->Fetch(this, code, std::move(done));
+    });
+    app_->set_photo_picker([this](std::function<void(int)> done) { photos_->Pick(this, std::move(done)); });
 
     const PointerSpace space = window_->pointer_space();
     engine_ = std::make_unique<Engine>(
@@ -143,6 +175,10 @@ bool BrowserGame::Start() {
     SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
     SDL_EventState(SDL_FINGERMOTION, SDL_IGNORE);
     SDL_AddEventWatch(&BrowserGame::OnSdlEvent, this);
+
+    std::string locales;
+    for (const std::string& locale : BrowserPreferredLocales()) locales += (locales.empty() ? "" : ", ") + locale;
+    log_.Info("the browser prefers the languages " + (locales.empty() ? std::string("(none named)") : locales));
 
     TellPageGameStarted(this);
     last_frame_ = BrowserFrames::Now() - kFrameSeconds;
@@ -291,6 +327,36 @@ EMSCRIPTEN_KEEPALIVE const char* meadow_state_json(void* game) {
 
 EMSCRIPTEN_KEEPALIVE void meadow_media_arrived(void* game) {
     static_cast<meadow::BrowserGame*>(game)->MediaArrived();
+}
+
+// The family's photos, one chosen file after another (browser_photos.h).
+EMSCRIPTEN_KEEPALIVE unsigned char* meadow_photo_room(void* game, int bytes) {
+    return static_cast<meadow::BrowserGame*>(game)->photos().Room(static_cast<std::size_t>(bytes < 0 ? 0 : bytes));
+}
+
+EMSCRIPTEN_KEEPALIVE int meadow_photo_consider(void* game, const char* file_name) {
+    return static_cast<meadow::BrowserGame*>(game)->photos().Consider(file_name) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int meadow_photo_square(void* game) {
+    return static_cast<meadow::BrowserGame*>(game)->photos().TakeSquare() ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void meadow_photo_undecodable(void* game, const char* why) {
+    static_cast<meadow::BrowserGame*>(game)->photos().Undecodable(why);
+}
+
+EMSCRIPTEN_KEEPALIVE void meadow_photos_finished(void* game) {
+    static_cast<meadow::BrowserGame*>(game)->PhotosFinished();
+}
+
+// A language's media (browser_language_packs.h).
+EMSCRIPTEN_KEEPALIVE void meadow_language_pack_ready(void* game, int ticket, int ready) {
+    static_cast<meadow::BrowserGame*>(game)->LanguagePackArrived(ticket, ready != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void meadow_fetch_language_pack(void* game, const char* code) {
+    static_cast<meadow::BrowserGame*>(game)->FetchLanguagePackForTest(code);
 }
 
 EMSCRIPTEN_KEEPALIVE void meadow_page_hidden(void* game, int hidden) {
