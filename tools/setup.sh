@@ -59,11 +59,13 @@ MEADOW_DEBIAN_PACKAGES=(
 )
 
 # The browser build: Debian's emscripten, the tools that fetch and unpack the
-# SDL libraries' source packages (tools/web/build_libraries.sh), and Debian's
-# chromium for the browser tests.
+# SDL libraries' source packages (tools/web/build_libraries.sh), optipng to
+# pack the site's larger pictures tighter, and Debian's chromium for the
+# browser tests.
 MEADOW_WEB_DEBIAN_PACKAGES=(
   emscripten
   dpkg-dev
+  optipng
   chromium
 )
 if [[ $web == true ]]; then

@@ -16,8 +16,10 @@ service worker keeps it from then on.
 """
 
 import argparse
+import concurrent.futures
 import hashlib
 import json
+import os
 import re
 import shutil
 import subprocess
@@ -148,6 +150,53 @@ def gather_languages(media: Path) -> dict:
     return languages
 
 
+# A picture this large is packed again by optipng for the site: lossless,
+# 10-25 % fewer bytes for the backgrounds, fireworks and stickers, which
+# are most of what a first visit downloads. Smaller ones gain too little
+# for the time.
+REPACKED_FROM_BYTES = 40_000
+
+
+def repack_cache() -> Path:
+    base = os.environ.get("XDG_CACHE_HOME") or str(Path.home() / ".cache")
+    return Path(base) / "memory-meadow" / "site-pictures"
+
+
+def repacked(source: Path, cache: Path) -> Path:
+    """The smaller copy of a large PNG, made once per content; the source when none can be made."""
+    data = source.read_bytes()
+    kept = cache / (hashlib.sha256(data).hexdigest() + ".png")
+    if kept.is_file():
+        return kept
+    work = cache / f".{kept.name}.{os.getpid()}"
+    work.write_bytes(data)
+    result = subprocess.run(["optipng", "-quiet", "-o2", "-strip", "all", str(work)], capture_output=True, text=True)
+    if result.returncode != 0:
+        work.unlink(missing_ok=True)
+        print(f"make_site: optipng could not pack {source.name}: {result.stderr.strip()}", file=sys.stderr)
+        return source
+    work.replace(kept)
+    return kept
+
+
+def repack_large_pictures(parts: dict) -> dict:
+    """The parts with each large PNG's source swapped for its tighter copy."""
+    large = {source for files in parts.values() for _, source in files
+             if source.suffix == ".png" and source.stat().st_size >= REPACKED_FROM_BYTES}
+    if not large:
+        return parts
+    if shutil.which("optipng") is None:
+        print("make_site: optipng is missing (bash tools/setup.sh --web installs it); pictures go as they are",
+              file=sys.stderr)
+        return parts
+    cache = repack_cache()
+    cache.mkdir(parents=True, exist_ok=True)
+    with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
+        swapped = dict(zip(large, pool.map(lambda source: repacked(source, cache), large)))
+    return {name: [(fs_path, swapped.get(source, source)) for fs_path, source in files]
+            for name, files in parts.items()}
+
+
 def write_parts(parts: dict, scene_parts: dict, languages: dict, out: Path) -> dict:
     (out / "media").mkdir(parents=True, exist_ok=True)
     index = {}
@@ -241,8 +290,8 @@ def main() -> int:
     shutil.copy2(args.program.with_suffix(".wasm"), out / "memory-meadow.wasm")
     parts, scene_parts = gather_parts(args.media, args.scenes)
     languages = gather_languages(args.media)
-    index = write_parts({**parts, **{LANGUAGE_PART_PREFIX + code: files for code, files in languages.items()}},
-                        scene_parts, languages, out)
+    every_part = {**parts, **{LANGUAGE_PART_PREFIX + code: files for code, files in languages.items()}}
+    index = write_parts(repack_large_pictures(every_part), scene_parts, languages, out)
     draw_icons(args.icon, out)
     write_manifest(out)
     later = [part["file"] for name, part in index.items() if name.startswith(LANGUAGE_PART_PREFIX)]
