@@ -6,6 +6,7 @@
 // changes from the moment the start-up scene has loaded it.
 
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,7 @@
 
 namespace meadow {
 
+class LanguageMedia;
 class StateWriter;
 
 // The scene the game opens first, and only once.
@@ -46,6 +48,12 @@ public:
     // The family's photo cards the host found in the data folder, dealt as
     // the seventh picture set of every engine this setup starts.
     void set_own_photos(std::vector<Picture> photos) { own_photos_ = std::move(photos); }
+    // The catalogue the scenes are built from, to put each engine's language
+    // in; without it every run shows the media as they are, in English.
+    void set_language_media(LanguageMedia* media) { language_media_ = media; }
+    // The system's languages, best first ("de_AT", "en_US"), for a first
+    // start with no language chosen.
+    void set_preferred_locales(std::vector<std::string> locales) { preferred_locales_ = std::move(locales); }
 
 private:
     // One engine's worth of helpers, made afresh for each engine.
@@ -56,6 +64,8 @@ private:
     ControllerRegistry registry_;
     std::unique_ptr<Run> run_;
     std::vector<Picture> own_photos_;
+    LanguageMedia* language_media_ = nullptr;
+    std::vector<std::string> preferred_locales_;
 };
 
 }  // namespace meadow
