@@ -96,27 +96,30 @@ def corner():
     for i, name in enumerate(CHOICES[:8]):
         prow, pcol = divmod(i, 2)
         lrow, lcol = divmod(i, 4)
-        children.append({"name": name, **place([-1.58 + 3.16 * pcol, 2.2 - 1.15 * prow], [lx[lcol], 0.15 - 1.02 * lrow]),
+        # Nine choices on a phone: four rows of two a little smaller, and the language below.
+        children.append({"name": name, **place([-1.58 + 3.16 * pcol, 2.25 - 1.05 * prow], [lx[lcol], 0.15 - 1.02 * lrow],
+                                               [0.92, 0.92], [1, 1]),
                          "image": {"picture": "ui/choice"},
                          "text": {"text": "", "size": 0.22, "color": [1, 1, 1]},
                          "button": {"command": "GrownUpsCorner.Change", "argument": "self"}})
         children[-1]["layout"]["landscape"]["picture"] = "ui/choice_narrow"
     # The language has a row of its own on a phone, and the bottom row's
     # last place in a wide window.
-    children.append({"name": "Corner_Language", **place([0, -2.4], [lx[3], -1.87], None, [1, 0.91]),
+    children.append({"name": "Corner_Language", **place([0, -1.95], [lx[3], -1.87], [0.92, 0.92], [1, 0.91]),
                      "image": {"picture": "ui/choice"},
                      "text": {"text": "", "size": 0.22, "color": [1, 1, 1]},
                      "button": {"command": "GrownUpsCorner.Change", "argument": "self"}})
-    children[-1]["layout"]["landscape"]["picture"] = "ui/choice_small"
+    children[-1]["layout"]["landscape"]["picture"] = "ui/choice_narrow"
     bottom = [("Corner_Reset", "ui/choice_warn", "GrownUpsCorner.ResetProgress", "Reset progress"),
               ("Corner_Store", "ui/choice_small", "GrownUpsCorner.OpenStorePage", "Store page"),
               ("Corner_Quit", "ui/choice_small", "GrownUpsCorner.Quit", "Quit the game")]
     for i, (name, pic, command, label) in enumerate(bottom):
-        children.append({"name": name, **place([-2.25 + 2.25 * i, -3.5], [lx[i], -1.87], [0.95, 0.95], [1, 0.91]),
+        children.append({"name": name, **place([-2.25 + 2.25 * i, -3.1], [lx[i], -1.87], [0.95, 0.95], [1, 0.91]),
                          "image": {"picture": pic},
                          "text": {"text": label, "size": 0.24, "color": [1, 1, 1]},
                          "button": {"command": command}})
-    children.append({"name": "Corner_Note", **place([0, -4.38], [-0.3, 1.62]),
+    # Beside the summary in a wide window, where the bottom row is full.
+    children.append({"name": "Corner_Note", **place([0, -4.0], [3.55, 0.98]),
                      "text": {"text": "Tap a button for\nits next choice.", "size": 0.2, "color": BLUE}})
     return {
         "name": "GrownUpsCorner",
