@@ -98,14 +98,14 @@ def corner():
         lrow, lcol = divmod(i, 4)
         # Nine choices on a phone: four rows of two a little smaller, and the language below.
         children.append({"name": name, **place([-1.58 + 3.16 * pcol, 2.25 - 1.05 * prow], [lx[lcol], 0.15 - 1.02 * lrow],
-                                               [0.92, 0.92], [1, 1]),
+                                               [0.94, 0.94], [1, 1]),
                          "image": {"picture": "ui/choice"},
                          "text": {"text": "", "size": 0.22, "color": [1, 1, 1]},
                          "button": {"command": "GrownUpsCorner.Change", "argument": "self"}})
         children[-1]["layout"]["landscape"]["picture"] = "ui/choice_narrow"
     # The language has a row of its own on a phone, and the bottom row's
     # last place in a wide window.
-    children.append({"name": "Corner_Language", **place([0, -1.95], [lx[3], -1.87], [0.92, 0.92], [1, 0.91]),
+    children.append({"name": "Corner_Language", **place([0, -1.95], [lx[3], -1.87], [0.94, 0.94], [1, 1]),
                      "image": {"picture": "ui/choice"},
                      "text": {"text": "", "size": 0.22, "color": [1, 1, 1]},
                      "button": {"command": "GrownUpsCorner.Change", "argument": "self"}})
