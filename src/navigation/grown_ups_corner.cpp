@@ -160,16 +160,21 @@ void GrownUpsCorner::Change(SceneObject* Btn) {
 }
 
 // The next language in the table. Its media may have to be fetched first;
-// once they are there the screen is built again in it, with the corner
-// open. Without them the button says so and the language stays.
+// once they are there the screen is built again in it, and the corner opens
+// again on the new one. Without them the button says so and the language
+// stays.
 void GrownUpsCorner::ChangeLanguage() {
     LanguageChoice& languages = LanguageChoice::Of(engine());
     const std::size_t next = (languages.current() + 1) % Languages().size();
-    languages.set_reopen_corner();
     languages.Choose(next, [this, alive = alive_token()](bool changed) {
-        if (changed || alive.expired()) return;
-        LanguageChoice::Of(engine()).TakeReopenCorner();
-        StartSequence(SayNotAvailable());
+        if (alive.expired()) return;
+        if (!changed) {
+            StartSequence(SayNotAvailable());
+        } else if (engine().scenes().has_pending_load()) {
+            LanguageChoice::Of(engine()).set_reopen_corner();
+        } else {
+            ShowChoices();
+        }
     });
 }
 

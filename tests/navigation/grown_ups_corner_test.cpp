@@ -198,7 +198,10 @@ TEST_F(GrownUpsCornerTest, TheLanguageMovesOnOnceItsMediaAreThereAndSaysSoWhenTh
     answer(true);
     driver_->Step();
     EXPECT_EQ(LanguageChoice::Of(driver_->engine()).current(), 1u);
+    EXPECT_EQ(Words("Corner_Language"), "Language\nDeutsch");
     EXPECT_EQ(driver_->store().GetInt(kLanguageKey, -1), 1);
+    // Nothing rebuilt this screen, so nothing opens the corner on the next.
+    EXPECT_FALSE(LanguageChoice::Of(driver_->engine()).TakeReopenCorner());
 }
 
 }  // namespace
