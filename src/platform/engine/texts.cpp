@@ -9,7 +9,7 @@ Texts& Texts::Of(Engine& engine) { return engine.Service<Texts>(); }
 
 void Texts::TranslateLabels(SceneObject& root) const {
     VisitTree(root, [this](SceneObject& o) {
-        if (!o.text) return;
+        if (!o.text || o.text->text.empty()) return;
         if (const std::string* translated = table_.Find(o.text->text)) o.text->text = *translated;
     });
 }

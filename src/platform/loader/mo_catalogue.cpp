@@ -86,7 +86,9 @@ std::optional<MoEntries> ParseMoCatalogue(std::string_view bytes, std::string& e
         // A plural entry: the singular, then the plural; its forms likewise.
         const std::string_view singular = english->substr(0, english->find('\0'));
         const std::string_view first_form = translated->substr(0, translated->find('\0'));
-        if (first_form.empty()) continue;
+        // No English text (a plural without its singular) would stand for
+        // every empty label.
+        if (singular.empty() || first_form.empty()) continue;
         entries.emplace(std::string(singular), std::string(first_form));
     }
     return entries;

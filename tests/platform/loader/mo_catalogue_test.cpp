@@ -57,6 +57,7 @@ const Pairs kGerman = {
     {std::string("menu\x04") + "Quit", "Beenden (Menü)"},
     {std::string("{} more photo\0{} more photos", 29), std::string("noch {} Foto\0noch {} Fotos", 26)},
     {"Store page", ""},
+    {std::string("\0a plural without its singular", 30), "ohne Einzahl"},
 };
 
 TEST(MoCatalogueTest, BothByteOrdersGiveThePlainEntriesAndPassOverTheRest) {
@@ -65,8 +66,9 @@ TEST(MoCatalogueTest, BothByteOrdersGiveThePlainEntriesAndPassOverTheRest) {
         std::string error;
         const auto entries = ParseMoCatalogue(MoFile(kGerman, big_endian), error);
         ASSERT_TRUE(entries) << error;
-        // The header, the entry with a context and the untranslated one are
-        // not texts to show; the plural entry gives its first form.
+        // The header, the entry with a context, the untranslated one and
+        // one with no English are not texts to show; the plural entry gives
+        // its first form.
         const MoEntries wanted = {
             {"How hard?", "Wie schwer?"}, {"Level {}", "Level {}"}, {"{} more photo", "noch {} Foto"}};
         EXPECT_EQ(*entries, wanted);
@@ -92,7 +94,7 @@ TEST(MoCatalogueTest, ADamagedCatalogueIsRefusedWithItsReason) {
         {"not a catalogue", WithWord(good, 0, 0x12345678), "not a compiled gettext catalogue"},
         {"a later revision", WithWord(good, 4, 0x00020000), "revision 2"},
         {"cut in its tables", good.substr(0, 40), "reach past the end"},
-        {"cut in its strings", good.substr(0, good.size() - 2), "entry 5 reaches past the end"},
+        {"cut in its strings", good.substr(0, good.size() - 2), "entry 6 reaches past the end"},
         {"a huge count", WithWord(good, 8, 0x20000000), "reach past the end"},
         {"a table past the end", WithWord(good, 16, 0xfffffff0), "reach past the end"},
         {"a string past the end", WithWord(good, first_translation_entry + 12, 0xfffffff0),
