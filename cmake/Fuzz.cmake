@@ -1,5 +1,6 @@
 # libFuzzer targets for the readers of outside bytes: the scene-file
-# loader, the progress store and the first look at a family photo. They need clang; tools/fuzz.sh configures a
+# loader, the progress store, the first look at a family photo and a
+# language's catalogue of texts. They need clang; tools/fuzz.sh configures a
 # build folder of their own and builds only them.
 
 if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
@@ -28,6 +29,7 @@ endfunction()
 meadow_add_fuzz_target(meadow-fuzz-scene scene_loader_fuzz.cpp)
 meadow_add_fuzz_target(meadow-fuzz-store store_fuzz.cpp)
 meadow_add_fuzz_target(meadow-fuzz-photo photo_header_fuzz.cpp)
+meadow_add_fuzz_target(meadow-fuzz-catalogue catalogue_fuzz.cpp)
 
 # Builds every target: cmake --build build-fuzz --target meadow-fuzz
-add_custom_target(meadow-fuzz DEPENDS meadow-fuzz-scene meadow-fuzz-store meadow-fuzz-photo)
+add_custom_target(meadow-fuzz DEPENDS meadow-fuzz-scene meadow-fuzz-store meadow-fuzz-photo meadow-fuzz-catalogue)

@@ -18,16 +18,19 @@
 #include "platform/host/data_folder.h"
 #include "platform/host/host_start.h"
 #include "platform/host/own_photos.h"
+#include "platform/loader/language_media.h"
 #include "platform/loader/media_listing.h"
 #include "platform/loader/scene_file_source.h"
 #include "platform/sdl/sdl_game_loop.h"
 #include "platform/sdl/photo_import.h"
 #include "platform/sdl/sdl_libraries.h"
+#include "platform/sdl/sdl_locales.h"
 #include "platform/sdl/sdl_shot_target.h"
 #include "game/game_settings.h"
 #include "game/game_setup.h"
 
 #if defined(__EMSCRIPTEN__)
+#include "platform/web/browser_page.h"
 #include "platform/web/web_game_loop.h"
 #endif
 
@@ -143,7 +146,7 @@ int main(int argc, char** argv) {
     const meadow::GamePaths& paths = files.paths;
 
     if (options.list_media) {
-        std::fputs(meadow::DescribeMedia(files.media).c_str(), stdout);
+        std::fputs(meadow::DescribeMedia(files.media, paths.manifest.parent_path(), log).c_str(), stdout);
         return 0;
     }
 
@@ -157,6 +160,14 @@ int main(int argc, char** argv) {
     setup.set_own_photos_reader([photos_folder] { return meadow::OwnPhotoCards(photos_folder); });
 #else
     setup.set_own_photos(GatherOwnPhotos(PhotosDataFolder(options), log));
+#endif
+    meadow::LanguageMedia language_media(files.media, paths.manifest.parent_path(), log);
+    setup.set_language_media(&language_media);
+#if defined(__EMSCRIPTEN__)
+    setup.set_preferred_locales(meadow::BrowserPreferredLocales());
+#else
+    // A headless run is the same on every machine: English unless told.
+    if (!options.headless) setup.set_preferred_locales(meadow::SystemPreferredLocales());
 #endif
     meadow::SceneFileSource scenes(paths.scenes, files.media, setup.controllers(), log);
     meadow::GameDefinition game = setup.Definition(scenes);

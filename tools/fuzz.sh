@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fuzzes the readers of outside bytes, the scene-file loader, the progress
-# store and the first look at a family photo, with libFuzzer: builds the targets with clang in build-fuzz,
+# store, the first look at a family photo and a language's catalogue of texts, with libFuzzer: builds the targets with clang in build-fuzz,
 # then runs them side by side for SECONDS of wall time each (default 60), each
 # over a temporary copy of its seed corpus under tests/fuzz/corpus/, so the
 # committed corpus is never rewritten. The exit status is non-zero when a
@@ -29,10 +29,11 @@ hang_seconds=10
 # Each target's program, largest input and extra flags; its seeds are in
 # tests/fuzz/corpus/<name>/. Scene files are a few KiB; progress files are
 # read up to 64 KiB, so the store's inputs reach just past that limit.
-targets=(scene store photo)
-declare -A binary=([scene]=meadow-fuzz-scene [store]=meadow-fuzz-store [photo]=meadow-fuzz-photo)
-declare -A max_len=([scene]=32768 [store]=66560 [photo]=4096)
-declare -A extra=([scene]="-dict=tests/fuzz/scene.dict" [store]="" [photo]="")
+targets=(scene store photo catalogue)
+declare -A binary=([scene]=meadow-fuzz-scene [store]=meadow-fuzz-store [photo]=meadow-fuzz-photo
+  [catalogue]=meadow-fuzz-catalogue)
+declare -A max_len=([scene]=32768 [store]=66560 [photo]=4096 [catalogue]=8192)
+declare -A extra=([scene]="-dict=tests/fuzz/scene.dict" [store]="" [photo]="" [catalogue]="")
 
 bash tools/setup.sh
 

@@ -128,7 +128,7 @@ void GameController::MoveFromOrigin() {
 }
 
 void GameController::AssignLevelText() {
-    if (const BoardRules* rules = Rules()) SetText(LevelNum, "Level " + std::to_string(*rules->level_counter));
+    if (const BoardRules* rules = Rules()) SetText(LevelNum, Tr("Level {}", *rules->level_counter));
 }
 
 void GameController::GO() {

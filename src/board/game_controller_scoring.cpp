@@ -103,8 +103,8 @@ void GameController::PlayWinPop() {
         Winmenu->SetActive(true);
     }
     if (const BoardRules* rules = Rules())
-        SetText(WinLeveltext, "LEVEL " + std::to_string(*rules->level_counter - 1));
-    SetText(WinCoinsText, "Coins: " + std::to_string(Config::CoinsCount));
+        SetText(WinLeveltext, Tr("LEVEL {}", *rules->level_counter - 1));
+    SetText(WinCoinsText, Tr("Coins: {}", Config::CoinsCount));
     if (SceneObject* panel = Winmenu ? Winmenu->child(0) : nullptr)
         engine().tweens().ScaleFrom(*panel, {0, 0, 0}, {.duration = 0.5, .ease = Ease::Spring});
     Fireeffect();

@@ -6,6 +6,7 @@
 
 #include "game/autoplay.h"
 #include "game/chosen_media.h"
+#include "game/game_language.h"
 #include "board/register_board.h"
 #include "bonus/register_bonus.h"
 #include "menus/menu_anim.h"
@@ -14,6 +15,7 @@
 #include "platform/engine/builtin_controllers.h"
 #include "platform/app/app_services.h"
 #include "platform/app/notice.h"
+#include "platform/loader/language_media.h"
 #include "platform/loader/picture_file.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/picture_check.h"
@@ -21,6 +23,7 @@
 #include "state/asset_catalogue.h"
 #include "state/config.h"
 #include "state/initialising_script.h"
+#include "state/language_choice.h"
 #include "state/progress_keeper.h"
 
 namespace meadow {
@@ -68,6 +71,7 @@ void DescribeConfig(StateWriter& writer) {
     writer.Bool("VoicesOn", Config::VoicesOn);
     writer.Int("PlayerCount", Config::PlayerCount);
     writer.Int("PlayerTurn", Config::PlayerTurn);
+    writer.Int("Language", Config::Language);
 }
 
 void ApplyMenuChoices(const LaunchOptions& options) {
@@ -139,6 +143,19 @@ void GameSetup::OnEngineReady(Engine& engine) {
     });
     if (options_.autoplay != AutoplayMode::Off)
         run.autoplay = std::make_unique<Autoplay>(engine, options_.autoplay, options_.seed, kStartupScene);
+
+    // The language is in place before the start-up scene is built from the
+    // catalogue and publishes its sets. A change later rebuilds the screen
+    // shown, in the new language, for the child to go on where it was.
+    const std::size_t language =
+        StartLanguage(options_.language, engine.store(), preferred_locales_, engine.log());
+    if (language_media_) ApplyLanguage(engine, *language_media_, language);
+    LanguageChoice::Of(engine).set_applier([this, &engine](std::size_t chosen) {
+        if (!language_media_) return;
+        ApplyLanguage(engine, *language_media_, chosen);
+        PublishLanguageSets(language_media_->live());
+        engine.scenes().RequestLoad(engine.scenes().active_scene_name());
+    });
 
     // The start-up scene loads only the stored values, so the menu choices
     // may be made before it runs.

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,7 @@
 
 namespace meadow {
 
+class LanguageMedia;
 class StateWriter;
 
 // The scene the game opens first, and only once.
@@ -50,6 +52,12 @@ public:
     // How to read the cards again when a grown-up adds photos while the game
     // runs (AppServices::photos_added_notice); without it the set stays.
     void set_own_photos_reader(std::function<std::vector<Picture>()> read) { read_own_photos_ = std::move(read); }
+    // The catalogue the scenes are built from, to put each engine's language
+    // in; without it every run shows the media as they are, in English.
+    void set_language_media(LanguageMedia* media) { language_media_ = media; }
+    // The system's languages, best first ("de_AT", "en_US"), for a first
+    // start with no language chosen.
+    void set_preferred_locales(std::vector<std::string> locales) { preferred_locales_ = std::move(locales); }
 
 private:
     // One engine's worth of helpers, made afresh for each engine.
@@ -61,6 +69,8 @@ private:
     std::unique_ptr<Run> run_;
     std::vector<Picture> own_photos_;
     std::function<std::vector<Picture>()> read_own_photos_;
+    LanguageMedia* language_media_ = nullptr;
+    std::vector<std::string> preferred_locales_;
 };
 
 }  // namespace meadow

@@ -41,7 +41,7 @@ void OwnPhotosButton::Start() {
     if (!MissingCount) return;
     MissingCount->SetActive(!ready);
     if (!ready && MissingCount->text)
-        MissingCount->text->text = std::to_string(missing) + (missing == 1 ? " more photo" : " more photos");
+        MissingCount->text->text = missing == 1 ? Tr("{} more photo", missing) : Tr("{} more photos", missing);
 }
 
 void RegisterOwnPhotosButton(ControllerRegistry& registry) {

@@ -55,9 +55,14 @@ public:
     void Open();
 
 private:
+    void ChangeLanguage();
+    Sequence SayNotAvailable();
     void ShowChoices();
     void ShowSummary();
     void SetResetArmed(bool armed);
+
+    // How long the language button says a language cannot be had.
+    static constexpr double kNotAvailableSeconds = 2.5;
 
     SceneObject* AudioObject = nullptr;
     AudioSource* audioSource = nullptr;

@@ -38,7 +38,8 @@ void ShowPicture(SceneObject* object, const PictureRef& picture) {
 }  // namespace
 
 std::string GateQuestion(int first, int second) {
-    return "Grown-ups: what is " + std::to_string(first) + " + " + std::to_string(second) + "?";
+    const std::string numbers[] = {std::to_string(first), std::to_string(second)};
+    return FillPlaceholders(kGateQuestion, numbers);
 }
 
 int KeyDigit(const SceneObject& key) {
@@ -76,7 +77,7 @@ void ParentalGate::Ask() {
     first_ = 10 * (kTensLowest + dice.Range(kTensChoices));
     second_ = kSecondLowest + dice.Range(kSecondChoices);
     typed_.clear();
-    if (Question && Question->text) Question->text->text = GateQuestion(first_, second_);
+    if (Question && Question->text) Question->text->text = Tr(kGateQuestion, first_, second_);
     const int digits[] = {first_ / 10, first_ % 10, second_ / 10, second_ % 10};
     for (std::size_t i = 0; i < SumDigits.size() && i < std::size(digits); ++i)
         if (static_cast<std::size_t>(digits[i]) < Digits.size()) ShowPicture(SumDigits[i], Digits[digits[i]]);

@@ -18,6 +18,7 @@
 
 #include "platform/scene/components.h"
 #include "platform/scene/controller.h"
+#include "platform/app/text_table.h"
 #include "state/asset_catalogue.h"
 
 namespace meadow {
@@ -84,7 +85,8 @@ private:
     std::string typed_;
 };
 
-// "Grown-ups: what is 80 + 47?"
+// "Grown-ups: what is 80 + 47?", in English; shown in the chosen language.
+inline constexpr std::string_view kGateQuestion = for_translators::Tr("Grown-ups: what is {} + {}?");
 std::string GateQuestion(int first, int second);
 
 // The digit a keypad key types, from its name ("Gate_Key7" types 7), or -1.

@@ -25,6 +25,7 @@ void Config::ResetToProcessStart() {
     PlayMinutes = 0;
     PlayerCount = 1;
     PlayerTurn = 0;
+    Language = -1;
     EggPaid = false;
     MusicOn = VoicesOn = true;
 }

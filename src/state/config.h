@@ -65,6 +65,9 @@ struct Config {
     static inline std::int32_t PlayMinutes = 0;
     // Children playing one board, taking turns: 1 or 2.
     static inline std::int32_t PlayerCount = 1;
+    // The language a grown-up chose, as its index in Languages(); -1 until
+    // one is chosen: the game follows the system's language.
+    static inline std::int32_t Language = -1;
     // With two players: whose turn it is on the board now, 0 or 1.
     static inline std::int32_t PlayerTurn = 0;
 

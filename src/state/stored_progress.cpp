@@ -30,6 +30,7 @@ const std::array kStoredValues{
     StoredValue{kPlayMinutesKey, &Config::PlayMinutes, 0, kStoredPlayMinutesRange},
     StoredValue{kTinyLevelKey, &Config::TinylevelCount, 1, kStoredLevelRange},
     StoredValue{kPlayerCountKey, &Config::PlayerCount, 1, kStoredPlayerCountRange},
+    StoredValue{kLanguageKey, &Config::Language, -1, kStoredLanguageRange},
 };
 
 template <class... Ways>

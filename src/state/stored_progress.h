@@ -62,6 +62,10 @@ inline constexpr const char* kPlayMinutesKey = "PlayMinutes";
 // One child, or two taking turns, as last chosen on "How hard?".
 inline constexpr const char* kPlayerCountKey = "PlayerCount";
 inline constexpr ValueRange kStoredPlayerCountRange{1, 2};
+// The grown-ups' language, an index into Languages(); -1 (and a file from
+// before there was a choice): the system's language.
+inline constexpr const char* kLanguageKey = "Language";
+inline constexpr ValueRange kStoredLanguageRange{-1, 9};
 inline constexpr ValueRange kStoredVolumeRange{0, 100};
 inline constexpr ValueRange kStoredPreviewRange{5, 60};
 inline constexpr ValueRange kStoredPlayMinutesRange{0, 240};

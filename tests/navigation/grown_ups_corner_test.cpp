@@ -12,6 +12,9 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/store/memory_store.h"
+#include "platform/app/app_services.h"
+#include "platform/engine/engine.h"
+#include "state/language_choice.h"
 #include "state/progress_keeper.h"
 #include "state/sound_volumes.h"
 #include "support/category_screen.h"
@@ -201,6 +204,47 @@ TEST_F(GrownUpsCornerTest, AddPhotosShowsOnlyWherePhotosCanBePickedAndSaysHowMan
 TEST_F(GrownUpsCornerTest, TheStoreButtonOpensTheStorePage) {
     ASSERT_TRUE(driver_->Tap("Corner_Store"));
     EXPECT_EQ(opened_, std::vector<std::string>{testing::kStorePage});
+}
+
+}  // namespace
+}  // namespace meadow
+
+namespace meadow {
+namespace {
+
+// A tap on the language asks the backend for the next language's media. A
+// browser may answer frames later: until it does nothing changes; a "no"
+// says so on the button for a while and the language stays; a "yes" moves
+// to the next language and keeps it.
+TEST_F(GrownUpsCornerTest, TheLanguageMovesOnOnceItsMediaAreThereAndSaysSoWhenTheyAreNot) {
+    std::string asked;
+    std::function<void(bool)> answer;
+    driver_->engine().app().set_language_pack_fetcher([&](const std::string& code, std::function<void(bool)> done) {
+        asked = code;
+        answer = std::move(done);
+    });
+    EXPECT_EQ(Words("Corner_Language"), "Language\nEnglish");
+
+    ASSERT_TRUE(driver_->Tap("Corner_Language"));
+    EXPECT_EQ(asked, "de");
+    EXPECT_EQ(Words("Corner_Language"), "Language\nEnglish");
+    answer(false);
+    EXPECT_EQ(Words("Corner_Language"), "Language\nNot available");
+    driver_->RunFor(2.0);
+    EXPECT_EQ(Words("Corner_Language"), "Language\nNot available");
+    driver_->RunFor(1.0);
+    EXPECT_EQ(Words("Corner_Language"), "Language\nEnglish");
+    EXPECT_EQ(LanguageChoice::Of(driver_->engine()).current(), 0u);
+    EXPECT_EQ(Config::Language, -1);
+
+    ASSERT_TRUE(driver_->Tap("Corner_Language"));
+    answer(true);
+    driver_->Step();
+    EXPECT_EQ(LanguageChoice::Of(driver_->engine()).current(), 1u);
+    EXPECT_EQ(Words("Corner_Language"), "Language\nDeutsch");
+    EXPECT_EQ(driver_->store().GetInt(kLanguageKey, -1), 1);
+    // Nothing rebuilt this screen, so nothing opens the corner on the next.
+    EXPECT_FALSE(LanguageChoice::Of(driver_->engine()).TakeReopenCorner());
 }
 
 }  // namespace

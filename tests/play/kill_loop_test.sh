@@ -46,7 +46,7 @@ declare -rA PAIRS=([Easy]=3 [Normal]=6 [Hard]=8 [Tiny]=2)
 declare -rA PLACE=([Easy]=1 [Normal]=2 [Hard]=3 [Tiny]=4)
 readonly HEADER="# Memory Meadow progress"
 # Every stored key, in the order the file holds them (by name).
-readonly KEYS=(EasyLevelNum EffectsVolume EggPaid EggsIndex HardLevelNum LowerCaseLetters MusicOn MusicVolume
+readonly KEYS=(EasyLevelNum EffectsVolume EggPaid EggsIndex HardLevelNum Language LowerCaseLetters MusicOn MusicVolume
   NormalLevelNum PlayMinutes PlayerCount PreviewSeconds RemainCoins SayEveryCard StickerIndex StickerPlaces
   TinyLevelNum VoicesOn VoicesVolume WrongPairWait)
 # Progress is written as "COINS EASY NORMAL HARD TINY" below, and the cupboard

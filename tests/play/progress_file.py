@@ -22,7 +22,7 @@ def stored_values(config):
         # The grown-ups' choices, under their own names.
         **{key: config[key] for key in ("MusicVolume", "VoicesVolume", "EffectsVolume", "WrongPairWait",
                                         "PreviewSeconds", "SayEveryCard", "LowerCaseLetters", "PlayMinutes",
-                                        "PlayerCount")},
+                                        "PlayerCount", "Language")},
     }
 
 

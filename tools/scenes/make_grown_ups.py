@@ -82,7 +82,7 @@ def gate():
 
 # The corner's choices; the controller writes what each is set to.
 CHOICES = ["Corner_MusicVolume", "Corner_VoicesVolume", "Corner_EffectsVolume", "Corner_WrongPair",
-           "Corner_Preview", "Corner_SpokenNames", "Corner_Letters", "Corner_PlayTime"]
+           "Corner_Preview", "Corner_SpokenNames", "Corner_Letters", "Corner_PlayTime", "Corner_Language"]
 
 
 def corner():
@@ -93,14 +93,23 @@ def corner():
          "image": {"picture": "ui/btn_close"}, "button": {"command": "GrownUpsCorner.Close"}},
     ]
     lx = [-3.5, -1.17, 1.17, 3.5]
-    for i, name in enumerate(CHOICES):
+    for i, name in enumerate(CHOICES[:8]):
         prow, pcol = divmod(i, 2)
         lrow, lcol = divmod(i, 4)
-        children.append({"name": name, **place([-1.58 + 3.16 * pcol, 2.2 - 1.15 * prow], [lx[lcol], 0.15 - 1.02 * lrow]),
+        # Nine choices on a phone: four rows of two a little smaller, and the language below.
+        children.append({"name": name, **place([-1.58 + 3.16 * pcol, 2.25 - 1.05 * prow], [lx[lcol], 0.15 - 1.02 * lrow],
+                                               [0.94, 0.94], [1, 1]),
                          "image": {"picture": "ui/choice"},
                          "text": {"text": "", "size": 0.22, "color": [1, 1, 1]},
                          "button": {"command": "GrownUpsCorner.Change", "argument": "self"}})
         children[-1]["layout"]["landscape"]["picture"] = "ui/choice_narrow"
+    # The language has a row of its own on a phone, and the bottom row's
+    # last place in a wide window.
+    children.append({"name": "Corner_Language", **place([0, -1.95], [lx[3], -1.87], [0.94, 0.94], [1, 1]),
+                     "image": {"picture": "ui/choice"},
+                     "text": {"text": "", "size": 0.22, "color": [1, 1, 1]},
+                     "button": {"command": "GrownUpsCorner.Change", "argument": "self"}})
+    children[-1]["layout"]["landscape"]["picture"] = "ui/choice_narrow"
     # Adding photos shares the last place with quitting: a browser, the
     # only place photos are picked from inside the game, has no quit.
     bottom = [("Corner_Reset", "ui/choice_warn", "GrownUpsCorner.ResetProgress", "Reset progress", 0),
@@ -108,13 +117,14 @@ def corner():
               ("Corner_Quit", "ui/choice_small", "GrownUpsCorner.Quit", "Quit the game", 2),
               ("Corner_AddPhotos", "ui/choice_small", "GrownUpsCorner.AddPhotos", "Add photos", 2)]
     for name, pic, command, label, i in bottom:
-        children.append({"name": name, **place([-2.25 + 2.25 * i, -2.8], [lx[i], -1.87], [0.95, 0.95], [1, 0.91]),
+        children.append({"name": name, **place([-2.25 + 2.25 * i, -3.1], [lx[i], -1.87], [0.95, 0.95], [1, 0.91]),
                          "image": {"picture": pic},
                          "text": {"text": label, "size": 0.24, "color": [1, 1, 1]},
                          "button": {"command": command}})
     # Shown only where photos can be picked.
     next(c for c in children if c["name"] == "Corner_AddPhotos")["active"] = False
-    children.append({"name": "Corner_Note", **place([0, -3.85], [3.5, -1.74]),
+    # Beside the summary in a wide window, where the bottom row is full.
+    children.append({"name": "Corner_Note", **place([0, -4.0], [3.55, 0.98]),
                      "text": {"text": "Tap a button for\nits next choice.", "size": 0.2, "color": BLUE}})
     return {
         "name": "GrownUpsCorner",

@@ -189,6 +189,11 @@ const std::map<std::string, Valued, std::less<>>& ValuedOptions() {
              if (error.empty()) o.dumps.push_back(std::move(dump));
              return error;
          }},
+        {"--language",
+         [](LaunchOptions& o, std::string_view, std::string_view value) -> std::string {
+             o.language = std::string(value);
+             return {};
+         }},
         {"--start",
          [](LaunchOptions& o, std::string_view, std::string_view value) -> std::string {
              // The scene loader refuses a name that is not plain, and says so.
@@ -327,6 +332,8 @@ std::string LaunchHelpText() {
            "  --difficulty LEVEL         Tiny, Easy, Normal or Hard\n"
            "  --autoplay perfect|random  the game plays itself, one tap at a time: perfect never\n"
            "                             forgets a card, random presses any button it sees\n"
+           "  --language CODE            speak and write this language for the run: en, de, fr,\n"
+           "                             es, it, pt-BR, pt-PT, nl, pl or ru\n"
            "\n"
            "Settings:\n"
            "  --store-url URL            the game's page in the app store (http or https), instead\n"

@@ -55,6 +55,9 @@ struct LaunchOptions {
     std::optional<int> category;        // 0..6, as the category buttons are numbered
     std::optional<Difficulty> difficulty;
     AutoplayMode autoplay = AutoplayMode::Off;
+    // The language of this run, by code ("de"), over the kept choice and
+    // the system's; one the game does not have is logged and English used.
+    std::string language;
 
     // The game's page in the application store, in place of the one the
     // game's settings file names; empty: the file's.

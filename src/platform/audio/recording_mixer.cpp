@@ -44,7 +44,7 @@ void RecordingMixer::Play(Channel channel, const ClipRef& clip, float volume, bo
     levels_.SetOwn(channel, state->volume);
     if (!recording_) return;
     record_.push_back(
-        {state->start_time, channel, state->name, clip->name, state->volume, loop, levels_.Heard(channel)});
+        {state->start_time, channel, state->name, clip->name, state->volume, loop, levels_.Heard(channel), clip->file});
 }
 
 void RecordingMixer::Stop(Channel channel) {

@@ -24,6 +24,8 @@ struct AudioStart {
     bool loop = false;
     // The channel's volume times its kind's: what a child would hear.
     float heard_volume = 0;
+    // The clip's file: which language's voice was heard.
+    std::string file;
 };
 
 struct KindVolumeChange {

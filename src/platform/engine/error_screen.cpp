@@ -4,6 +4,7 @@
 
 #include "platform/app/app_services.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/texts.h"
 #include "platform/scene/scene_builder.h"
 
 namespace meadow {
@@ -168,6 +169,9 @@ namespace {
 void BuildPage(SceneBuilder& b, std::string_view title, std::string_view line, std::string_view small_print,
                bool quits) {
     Engine& engine = b.engine();
+    // Wrapped after translation, so each language breaks its own words.
+    const Texts& texts = Texts::Of(engine);
+    const std::string shown_title = texts.Tr(title), shown_line = texts.Tr(line);
     AddRectangle(b, "ErrorPage", {}, kPageSize, kPageSize, kPage);
     InLandscape(AddRectangle(b, "ErrorCardEdge", {0, kCardY, 0}, kCardWidth + 2 * kCardEdgeWidth,
                              kCardHeight + 2 * kCardEdgeWidth, kCardEdge),
@@ -183,9 +187,9 @@ void BuildPage(SceneBuilder& b, std::string_view title, std::string_view line, s
     turned.set_local_rotation(45);
     InLandscape(turned, wide_sun_at);
 
-    InLandscape(AddText(b, "ErrorTitle", {0, kTitleY - kCardY, 0}, std::string(title), kTitleSize, kGreeting, &card),
+    InLandscape(AddText(b, "ErrorTitle", {0, kTitleY - kCardY, 0}, shown_title, kTitleSize, kGreeting, &card),
                 {0, kWideTitleY - kWideCardY, 0});
-    InLandscape(AddText(b, "ErrorLine", {0, kLineY - kCardY, 0}, WrapForScreen(line, kLineWidth, 3), kLineSize,
+    InLandscape(AddText(b, "ErrorLine", {0, kLineY - kCardY, 0}, WrapForScreen(shown_line, kLineWidth, 3), kLineSize,
                         kGreeting, &card),
                 {0, kWideLineY - kWideCardY, 0});
     InLandscape(AddText(b, "ErrorDetail", {0, kSmallPrintY - kCardY, 0},
@@ -204,7 +208,7 @@ void BuildPage(SceneBuilder& b, std::string_view title, std::string_view line, s
         button.button = Button{true, "ErrorScreen.Quit", [&engine] { engine.app().RequestQuit(); }};
     else
         button.button = Button{true, "ErrorScreen.BackToStart", [&engine] { engine.scenes().RequestHomeAfresh(); }};
-    AddText(b, "Label", {}, quits ? "Close the game" : "Back to the start", kButtonTextSize, kButtonText, &button);
+    AddText(b, "Label", {}, quits ? texts.Tr("Close the game") : texts.Tr("Back to the start"), kButtonTextSize, kButtonText, &button);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // start-up scene, or closes the game when the start-up scene itself is the
 // broken one (there is nowhere else to go).
 
+#include "platform/app/text_table.h"
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -18,8 +19,9 @@ namespace meadow {
 // names, so no scene of the game can ever be taken for it.
 inline constexpr const char* kErrorScreenScene = "(error screen)";
 // The friendly words, in two lines of their own sizes.
-inline constexpr std::string_view kErrorScreenTitle = "Oops!";
-inline constexpr std::string_view kErrorScreenLine = "This part of the game could not be opened.";
+// In English; the page shows them in the chosen language.
+inline constexpr std::string_view kErrorScreenTitle = for_translators::Tr("Oops!");
+inline constexpr std::string_view kErrorScreenLine = for_translators::Tr("This part of the game could not be opened.");
 // The button's name: Escape presses a "Btn_Back" like on any screen, but
 // never a button that ends the game.
 inline constexpr const char* kErrorScreenBackButton = "Btn_Back";

@@ -108,7 +108,8 @@ Json AudioRecord(const RecordingMixer* mixer) {
     if (!mixer) return record;
     for (const AudioStart& start : mixer->record())
         record.push_back(
-            {{"time", start.time}, {"source", start.source_name}, {"clip", start.clip}, {"volume", Rounded(start.volume)}});
+            {{"time", start.time}, {"source", start.source_name}, {"clip", start.clip}, {"volume", Rounded(start.volume)},
+             {"file", start.file}});
     return record;
 }
 

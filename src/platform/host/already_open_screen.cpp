@@ -3,14 +3,18 @@
 #include <utility>
 
 #include "platform/engine/error_screen.h"
+#include "platform/engine/texts.h"
+#include "platform/scene/scene_builder.h"
 
 namespace meadow {
 
 void AddAlreadyOpenScreen(ScriptedSceneSource& scenes, std::string place) {
     scenes.Add(kAlreadyOpenScene, [place = std::move(place)](SceneBuilder& b) {
         BuildClosingScreen(b, kAlreadyOpenTitle, kAlreadyOpenLine,
-                           "Play on in the other window: one copy of the game at a time keeps the progress (" +
-                               place + ").");
+                           Texts::Of(b.engine())
+                               .Tr("Play on in the other window: one copy of the game at a time keeps the "
+                                   "progress ({}).",
+                                   place));
     });
 }
 

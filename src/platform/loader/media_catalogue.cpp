@@ -91,21 +91,27 @@ std::vector<std::string> ReadIdList(const Json& list, const std::string& where,
 }
 
 // A picture's look-alikes, named by id in the manifest, kept by their names.
+// A look-alike may be one of the manifest's own pictures or, in a language's
+// overlay, one of the base pictures it builds on.
 std::vector<std::string> ReadLookAlikes(const Json& entry, const std::string& where,
-                                        const std::map<std::string, Picture, std::less<>>& pictures) {
+                                        const std::map<std::string, Picture, std::less<>>& pictures,
+                                        const MediaCatalogue& base) {
     const Json* list = FindKey(entry, "look_alikes");
     if (!list) return {};
     std::vector<std::string> names;
-    for (const std::string& id : ReadIdList(*list, where + ".look_alikes",
-                                            [&](const std::string& other) { return pictures.contains(other); }))
-        names.push_back(pictures.find(id)->second.name);
+    for (const std::string& id :
+         ReadIdList(*list, where + ".look_alikes",
+                    [&](const std::string& other) { return pictures.contains(other) || base.FindPicture(other); }))
+        names.push_back(pictures.contains(id) ? pictures.find(id)->second.name : base.FindPicture(id)->name);
     return names;
 }
 
-MediaCatalogue ReadManifest(std::string_view text, const fs::path& folder) {
+// The manifest's entries added to `catalogue`, each replacing the entry of
+// the same id (a set or bank as a whole).
+MediaCatalogue ReadManifest(std::string_view text, const fs::path& folder, MediaCatalogue catalogue = {}) {
     const Json manifest = ParseJson(text);
     CheckKeys(manifest, {"pictures", "clips", "sets", "banks", "calls"}, "");
-    MediaCatalogue catalogue;
+    const MediaCatalogue base = catalogue;
     // Look-alikes may name pictures further down, so every picture is read first.
     std::map<std::string, Picture, std::less<>> pictures;
     ForEachEntry(manifest, "pictures", [&](const std::string& id, const Json& entry) {
@@ -113,7 +119,7 @@ MediaCatalogue ReadManifest(std::string_view text, const fs::path& folder) {
     });
     ForEachEntry(manifest, "pictures", [&](const std::string& id, const Json& entry) {
         Picture picture = pictures[id];
-        picture.look_alikes = ReadLookAlikes(entry, "picture " + Quoted(id), pictures);
+        picture.look_alikes = ReadLookAlikes(entry, "picture " + Quoted(id), pictures, base);
         catalogue.AddPicture(id, std::move(picture));
     });
     ForEachEntry(manifest, "clips", [&](const std::string& id, const Json& entry) {
@@ -163,6 +169,13 @@ std::optional<MediaCatalogue> MediaCatalogue::FromManifestFile(const fs::path& m
 std::optional<MediaCatalogue> MediaCatalogue::FromManifestText(std::string_view json, fs::path media_folder,
                                                                Log& log, std::string& error) {
     return Load("media manifest", log, error, [&] { return ReadManifest(json, media_folder); });
+}
+
+std::optional<MediaCatalogue> MediaCatalogue::WithOverlay(const MediaCatalogue& base, const fs::path& manifest,
+                                                          Log& log, std::string& error) {
+    return Load(manifest.string(), log, error, [&] {
+        return ReadManifest(ReadDataFile(manifest, kMaxManifestBytes), manifest.parent_path(), base);
+    });
 }
 
 PictureRef MediaCatalogue::FindPicture(std::string_view id) const {

@@ -43,6 +43,14 @@ public:
                                                           std::filesystem::path media_folder, Log& log,
                                                           std::string& error);
 
+    // `base` with the entries of a language's overlay manifest, each
+    // replacing the base entry of its id (a set or bank as a whole); the
+    // overlay's files are relative to its own folder and may not leave it.
+    // Nothing, as above, when the overlay cannot be read: `base` is untouched.
+    static std::optional<MediaCatalogue> WithOverlay(const MediaCatalogue& base,
+                                                     const std::filesystem::path& manifest, Log& log,
+                                                     std::string& error);
+
     // Null when the id is unknown.
     PictureRef FindPicture(std::string_view id) const;
     ClipRef FindClip(std::string_view id) const;
@@ -64,6 +72,7 @@ public:
     void AddCall(std::string picture, std::string clip) { calls_[std::move(picture)] = std::move(clip); }
     const std::map<std::string, std::string, std::less<>>& calls() const { return calls_; }
 
+    const std::map<std::string, ClipRef, std::less<>>& clips() const { return clips_; }
     std::size_t picture_count() const { return pictures_.size(); }
     std::size_t clip_count() const { return clips_.size(); }
 

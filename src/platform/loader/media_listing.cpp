@@ -2,9 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/app/languages.h"
+#include "platform/loader/language_media.h"
+
 namespace meadow {
 
-std::string DescribeMedia(const MediaCatalogue& media) {
+std::string DescribeMedia(const MediaCatalogue& media, const std::filesystem::path& media_folder, Log& log) {
     nlohmann::ordered_json listing = {{"sets", nlohmann::ordered_json::object()},
                                       {"banks", nlohmann::ordered_json::object()},
                                       {"calls", nlohmann::ordered_json::object()}};
@@ -25,6 +28,16 @@ std::string DescribeMedia(const MediaCatalogue& media) {
         const ClipRef clip = media.FindClip(clip_id);
         if (!shown || !clip) continue;  // a manifest never has these; one made in code might
         listing["calls"][picture] = {{"name", shown->name}, {"call", clip_id}, {"seconds", clip->duration_seconds}};
+    }
+    auto& languages = listing["languages"] = nlohmann::ordered_json::array();
+    for (std::size_t i = 0; i < Languages().size(); ++i) {
+        const Language& language = Languages()[i];
+        const LanguageOverlay overlay = i == 0 ? LanguageOverlay{{}, true, media.clip_count()}
+                                               : DescribeOverlay(media, media_folder, language.code, log);
+        languages.push_back({{"code", std::string(language.code)},
+                             {"name", std::string(language.own_name)},
+                             {"overlay", overlay.present},
+                             {"clips", overlay.clip_count}});
     }
     return listing.dump(1) + "\n";
 }

@@ -1,6 +1,7 @@
 #include "platform/scene/controller.h"
 
 #include "platform/engine/engine.h"
+#include "platform/engine/texts.h"
 
 namespace meadow {
 
@@ -14,6 +15,10 @@ void Controller::Attach(SceneObject& object, Engine& engine, std::string type_na
     object_ = &object;
     engine_ = &engine;
     type_name_ = std::move(type_name);
+}
+
+std::string Controller::Translated(std::string_view english, std::span<const std::string> values) const {
+    return Texts::Of(engine()).Tr(english, values);
 }
 
 void Controller::StartSequence(Sequence sequence) { engine().scheduler().Start(this, std::move(sequence)); }

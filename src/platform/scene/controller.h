@@ -4,8 +4,11 @@
 // and subscriptions end with it.
 
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 
+#include "platform/app/text_table.h"
 #include "platform/sequence/sequence.h"
 
 namespace meadow {
@@ -43,6 +46,14 @@ public:
     Engine& engine() const { return *engine_; }
     const std::string& type_name() const { return type_name_; }
 
+    // A text to show, in the chosen language: `english` as the game writes
+    // it, its `{}` places filled by `values` ("Level {}", 3).
+    template <class... Values>
+    std::string Tr(std::string_view english, const Values&... values) const {
+        const std::string filled[] = {std::string(), PlaceText(values)...};
+        return Translated(english, std::span<const std::string>(filled).subspan(1));
+    }
+
     // Runs the sequence's first step now; the scheduler keeps the rest.
     void StartSequence(Sequence sequence);
     void StopAllSequences();
@@ -51,6 +62,8 @@ public:
     std::weak_ptr<void> alive_token() const { return alive_; }
 
 private:
+    std::string Translated(std::string_view english, std::span<const std::string> values) const;
+
     friend class SceneManager;
     friend class SceneBuilder;
     void Attach(SceneObject& object, Engine& engine, std::string type_name);

@@ -4,6 +4,7 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/texts.h"
 
 namespace meadow {
 
@@ -89,6 +90,9 @@ void SceneManager::Install(SceneBuilder& builder) {
     RetireRoots(scene_->roots());
     CollectDestroyed();
     scene_ = builder.Take();
+    // Scenes are written in English; the child reads them in the chosen
+    // language from the first frame on.
+    for (const auto& root : scene_->roots()) Texts::Of(engine_).TranslateLabels(*root);
     // Laid out for the window before any controller looks at a place.
     engine_.LayOutScene();
 

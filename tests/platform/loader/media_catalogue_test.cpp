@@ -125,7 +125,7 @@ TEST(MediaCatalogueTest, ACallBelongsToAKnownPictureAndClipAndTheListingShowsWhi
     const auto catalogue = MediaCatalogue::FromManifestText(
         "{" + media + R"(, "calls": {"animal/lion": "calls/lion"}})", "media", captured.log(), error);
     ASSERT_TRUE(catalogue) << error;
-    const auto listing = nlohmann::json::parse(DescribeMedia(*catalogue));
+    const auto listing = nlohmann::json::parse(DescribeMedia(*catalogue, "media", captured.log()));
     EXPECT_EQ(listing["calls"], nlohmann::json::parse(
                                     R"({"animal/lion": {"name": "lion", "call": "calls/lion", "seconds": 1.5}})"));
 
