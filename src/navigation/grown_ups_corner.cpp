@@ -90,8 +90,7 @@ std::string PhotosAddedWords(const GrownUpsCorner& corner, int added) {
     const SharedPictures& photos = AssetCatalogue::PhotoSprites;
     const std::size_t in_all = photos ? photos->size() : 0;
     if (added <= 0) return corner.Tr("No new photos");
-    return (added == 1 ? corner.Tr("1 photo added") : corner.Tr("{} photos added", added)) + "
-" +
+    return (added == 1 ? corner.Tr("1 photo added") : corner.Tr("{} photos added", added)) + "\n" +
            corner.Tr("{} in all", in_all);
 }
 

@@ -85,7 +85,7 @@ check_template "a new label in a scene" fail "'A new label {}' is shown by the g
 check_template "a new word in a picture" fail "'A new picture word' is shown by the game" \
   "printf '%s\n' 'WORD = _(\"A new picture word\")' >>tools/media/pictures_interface.py"
 check_template "a text gone from the game" fail "'Hello!' is in po/memory-meadow.pot but the game no longer shows it" \
-  "sed -i '/^Hello!\$/d' tools/texts/unmarked_texts.txt"
+  "sed -i 's/for_translators::Tr(\"Hello!\")/\"Hello!\"/' src/platform/host/already_open_screen.h"
 
 if ((failures)); then
   echo "faults: $failures of the checks above let a fault through or refused a good file"
