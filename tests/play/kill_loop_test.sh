@@ -47,6 +47,8 @@ readonly LOADED_AT=0.1
 # The last frame of a finished run (frames are 1/60 s): what it shows is
 # what the quit saves.
 readonly LAST_FRAME_AT=29.975
+# Moments of a finished run at which the board is looked at as well.
+readonly PLAY_DUMPS_AT="4 7.5 11 14.5 18 21.5 25"
 readonly DIFFICULTIES=(Easy Normal Hard Tiny)
 declare -rA PAIRS=([Easy]=3 [Normal]=6 [Hard]=8 [Tiny]=2)
 # Where each difficulty's level stands in a progress string (below).
@@ -321,7 +323,7 @@ store_players() {
 
 before_snapshot() {
   if [[ -f $progress ]]; then before_text=$(cat -A "$progress"); else before_text="(no file)"; fi
-  rm -f loaded.json
+  rm -f loaded.json play-*.json
 }
 
 # The command line of a run into `args`, a new category each time.
@@ -355,7 +357,9 @@ finish_run() {
   run_what="finished run, seed $seed, $difficulty, category $category, $players player(s)"
   before_snapshot
   local status=0
-  "$binary" "${args[@]}" --dump-state "end.json@$LAST_FRAME_AT" >run.log 2>&1 || status=$?
+  local moments=() t
+  for t in $PLAY_DUMPS_AT; do moments+=(--dump-state "play-$t.json@$t"); done
+  "$binary" "${args[@]}" "${moments[@]}" --dump-state "end.json@$LAST_FRAME_AT" >run.log 2>&1 || status=$?
   ((status == 0)) || fail "the finished run exited with $status"
   grep -qF 'state dump "loaded.json"' run.log || fail "the finished run wrote no loaded.json"
   check_after_run "$difficulty"
@@ -366,27 +370,30 @@ finish_run() {
   fi
   python3 "$here/progress_file.py" "$progress" end.json || fail "the saved progress is not what the game showed"
   (($(grep -cF "$DAMAGED_PHOTO_WARNING" run.log) == 1)) || fail "the damaged photo was not said once, at the start"
-  python3 - "$category" "$players" end.json <<'PY' || fail "the board was not played as chosen"
+  python3 - "$category" "$players" play-*.json end.json <<'PY' || fail "the board was not played as chosen"
 import json, sys
 
-category, players, dump = int(sys.argv[1]), int(sys.argv[2]), json.load(open(sys.argv[3]))
-cards = [b for b in dump["buttons"] if b["name"].startswith("Card")]
-heard = [a["clip"] for a in dump["audio_record"] if a["source"] == "ObjectAudio"]
+category, players = int(sys.argv[1]), int(sys.argv[2])
 problems = []
-if dump["scene"].startswith("GameScene_"):
+for name in sys.argv[3:]:
+    dump = json.load(open(name))
+    if not dump["scene"].startswith("GameScene_"):
+        continue
+    cards = [b for b in dump["buttons"] if b["name"].startswith("Card")]
     photos = [c for c in cards if c["picture"].startswith("photo-")]
     if category == 6 and len(photos) != len(cards):
-        problems.append(f"{len(cards) - len(photos)} of {len(cards)} cards are not the family's photos")
+        problems.append(f"{name}: {len(cards) - len(photos)} of {len(cards)} cards are not the family's photos")
     if category != 6 and photos:
-        problems.append(f"{len(photos)} photos dealt from category {category}")
+        problems.append(f"{name}: {len(photos)} photos dealt from category {category}")
     # The children's badges come in as play begins (a card can be pressed),
     # and never for one child.
     badges = {"PlayerPairs1", "PlayerPairs2"} & {t["name"] for t in dump["texts"]}
     playing = any(c["enabled"] for c in cards)
     if players == 1 and badges:
-        problems.append(f"one child, yet the board shows {sorted(badges)}")
+        problems.append(f"{name}: one child, yet the board shows {sorted(badges)}")
     if players == 2 and playing and len(badges) != 2:
-        problems.append(f"two children, yet the board shows the badges {sorted(badges)}")
+        problems.append(f"{name}: two children, yet the board shows the badges {sorted(badges)}")
+heard = [a["clip"] for a in dump["audio_record"] if a["source"] == "ObjectAudio"]
 # A found pair of photos is cheered, never named.
 if category == 6 and (not heard or set(heard) != {"clapps"}):
     problems.append(f"the photo pairs were heard as {heard}")
