@@ -15,7 +15,8 @@
 #     of stickers won.
 # The boards of two children and of the family's photos are played too: the
 # stored PlayerCount is 1 for four runs (each difficulty once), then 2 for
-# four, and the data folder holds the family's photos (some made into cards
+# four (played by the autoplay that lets each child find a pair and pass the
+# turn), and the data folder holds the family's photos (some made into cards
 # before the first run, one new that the first starts make a card of, and a
 # damaged one skipped with a warning at every start), so one board in seven
 # deals photos. A kill never loses a photo card or leaves half of one.
@@ -329,9 +330,10 @@ before_snapshot() {
 # The command line of a run into `args`, a new category each time.
 args=()
 game_arguments() {
-  local run=$1 seed=$2 difficulty=$3 category=$4
+  local run=$1 seed=$2 difficulty=$3 category=$4 autoplay=perfect
+  ((players == 1)) || autoplay=turns
   args=(--headless --seed "$seed" --run "$run" --data-dir "$data" --start "GameScene_$difficulty"
-    --category "$category" --difficulty "$difficulty" --autoplay perfect --dump-state "loaded.json@$LOADED_AT")
+    --category "$category" --difficulty "$difficulty" --autoplay "$autoplay" --dump-state "loaded.json@$LOADED_AT")
 }
 
 # Microseconds of wall-clock time, into `clock_us` (no subshell: this runs
@@ -394,6 +396,10 @@ for name in sys.argv[3:]:
     if players == 2 and playing and len(badges) != 2:
         problems.append(f"{name}: two children, yet the board shows the badges {sorted(badges)}")
 heard = [a["clip"] for a in dump["audio_record"] if a["source"] == "ObjectAudio"]
+# Two children pass the turn, with its call; one child never does.
+passed = sum(a["clip"] == "TurnSwap" for a in dump["audio_record"])
+if (players == 2) != (passed > 0):
+    problems.append(f"the turn passed {passed} time(s) with {players} player(s)")
 # A found pair of photos is cheered, never named.
 if category == 6 and (not heard or set(heard) != {"clapps"}):
     problems.append(f"the photo pairs were heard as {heard}")
