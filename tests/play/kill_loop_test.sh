@@ -17,9 +17,10 @@
 # stored PlayerCount is 1 for four runs (each difficulty once), then 2 for
 # four (played by the autoplay that lets each child find a pair and pass the
 # turn), and the data folder holds the family's photos (some made into cards
-# before the first run, one new that the first starts make a card of, and a
-# damaged one skipped with a warning at every start), so one board in seven
-# deals photos. A kill never loses a photo card or leaves half of one.
+# before the first run, one with a card already, a new one before the first
+# run and after each finished run for the killed starts to make a card of,
+# and a damaged one skipped with a warning at every start), so one board in
+# seven deals photos. A kill never loses a photo card or leaves half of one.
 # Now and then, and at the end, a run is let finish and checked against
 # --dump-state; those runs take turns between photos and another set, and
 # between one child and two.
@@ -67,8 +68,9 @@ readonly FRESH_CUPBOARD="0 0 0"
 readonly PHOTOS=6
 # Made into cards before the first run, enough for a Hard board.
 readonly PHOTOS_ADDED=8
-# The one new photo in the photos folder, for the starts to make a card of.
-readonly PHOTO_CARDS_WANTED=$((PHOTOS_ADDED + 1))
+# One new photo is put into the photos folder before the first run and
+# after every finished run, for the killed starts that follow to make a card of.
+readonly PHOTOS_MADE=$((PHOTOS_ADDED + KILLS / FINISH_EVERY + 2))
 readonly DAMAGED_PHOTO_WARNING='[warning] photo "damaged.png" is skipped: '
 
 work=$(mktemp -d)
@@ -293,10 +295,11 @@ check_after_run() {
 # is a whole PNG (ending in its IEND chunk), never half a card a kill cut off.
 declare -A card_sums=()
 photo_cards=0
+photos_given=$PHOTOS_ADDED
 check_photo_cards() {
   local -a cards=("$data"/photo-cards/*.png) sums
   ((${#cards[@]} >= photo_cards)) || fail "photo cards were lost: ${#cards[@]} of the $photo_cards there were"
-  ((${#cards[@]} <= PHOTO_CARDS_WANTED)) || fail "${#cards[@]} photo cards for $PHOTO_CARDS_WANTED good photos"
+  ((${#cards[@]} <= photos_given)) || fail "${#cards[@]} photo cards for $photos_given good photos"
   mapfile -t sums < <(cksum "${cards[@]}")
   local line card sum
   for line in "${sums[@]}"; do
@@ -412,7 +415,7 @@ PY
 }
 
 # The family's photos, small PNGs of one colour each, and one cut short.
-python3 - "$PHOTO_CARDS_WANTED" <<'PY'
+python3 - "$PHOTOS_MADE" <<'PY'
 import struct, sys, zlib
 
 def chunk(kind, data):
@@ -424,7 +427,7 @@ def png(width, height, colour):
             chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
 
 for i in range(1, int(sys.argv[1]) + 1):
-    open(f"photo-{i}.png", "wb").write(png(40 + i, 30 + 2 * i, (25 * i, 220 - 20 * i, 90 + 15 * i)))
+    open(f"photo-{i}.png", "wb").write(png(40 + i, 30 + 2 * i, (25 * i % 256, (220 - 20 * i) % 256, (90 + 15 * i) % 256)))
 open("damaged.png", "wb").write(png(50, 50, (200, 30, 30))[:70])
 PY
 added=()
@@ -434,8 +437,13 @@ status=0
 ((status == 1)) && grep -qF 'skipped "damaged.png"' run.log && grep -qF "set has $PHOTOS_ADDED photos" run.log ||
   fail "--add-photos did not make $PHOTOS_ADDED cards and skip the damaged photo (status $status)"
 mkdir "$data/photos"
-cp photo-1.png "photo-$PHOTO_CARDS_WANTED.png" damaged.png "$data/photos/"
+cp photo-1.png damaged.png "$data/photos/"
 check_photo_cards
+give_photo() {
+  photos_given=$((photos_given + 1))
+  cp "photo-$photos_given.png" "$data/photos/"
+}
+give_photo
 
 # How long a start takes on this machine and build, on a copy of the data
 # folder (its photos read, the new one made into a card): the kills are
@@ -467,6 +475,7 @@ while ((kills < KILLS)); do
   run=$((run + 1))
   if ((kills > 0 && kills % FINISH_EVERY == 0 && finished < kills / FINISH_EVERY)); then
     finish_run "$seed" "$difficulty"
+    give_photo
     continue
   fi
 
@@ -496,8 +505,10 @@ finish_run "$((base_seed + run))" "${DIFFICULTIES[run % ${#DIFFICULTIES[@]}]}"
 
 read_clock
 elapsed_ms=$(((clock_us - began) / 1000))
+# What kills left of the cards being made: never shown, but noted.
+card_temps=("$data"/photo-cards/.*.tmp-*)
 read -r coins easy normal hard tiny <<<"$saved"
 read -r stickers _ _ <<<"$saved_cupboard"
-printf 'PASS: %d kills (%d during a save, %d before its report), %d finished runs (%d runs on photos, %d of two children; %d photo cards); levels reached Tiny %d, Easy %d, Normal %d, Hard %d; %d coins, %d bonus visits paid for, %d stickers in the cycle; %d.%d s (a start takes %d ms; kills %d..%d ms after launch; base seed %d)\n' \
-  "$kills" "$cut_saves" "$cut_reports" "$finished" "$photo_runs" "$two_player_runs" "$photo_cards" "$tiny" "$easy" "$normal" "$hard" "$coins" "$bonus_visits" "$stickers" \
+printf 'PASS: %d kills (%d during a save, %d before its report), %d finished runs (%d runs on photos, %d of two children; %d photo cards, %d temporary card files left by kills); levels reached Tiny %d, Easy %d, Normal %d, Hard %d; %d coins, %d bonus visits paid for, %d stickers in the cycle; %d.%d s (a start takes %d ms; kills %d..%d ms after launch; base seed %d)\n' \
+  "$kills" "$cut_saves" "$cut_reports" "$finished" "$photo_runs" "$two_player_runs" "$photo_cards" "${#card_temps[@]}" "$tiny" "$easy" "$normal" "$hard" "$coins" "$bonus_visits" "$stickers" \
   $((elapsed_ms / 1000)) $((elapsed_ms % 1000 / 100)) "$start_ms" "$shortest_ms" "$longest_ms" "$base_seed"
