@@ -24,13 +24,13 @@
 //    then. Like a child it is curious: a button it has never
 //    pressed comes up more often than one it knows. It looks a little
 //    longer at a new screen, and now and then presses again at once.
-// Both tap only what a child could press (Engine::PressableObjects): active,
-// shown, enabled, on the screen and not covered.
 //  - turns: plays as perfect, but on a board for two children the turn
 //    passes on: the first child opens the board with two different cards,
 //    and from then on each child finds one pair on its turn and then turns
 //    two different cards, so both children find pairs (on a Tiny board the
 //    second child finds both); with one child it is perfect.
+// All tap only what a child could press (Engine::PressableObjects): active,
+// shown, enabled, on the screen and not covered.
 // On a board for two children every autoplay plays both children's turns:
 // the perfect one never misses, so the turn stays with the first child; the
 // random one passes it at every wrong pair.
