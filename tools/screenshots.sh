@@ -86,8 +86,9 @@ play $p rate --seed 1 --store-url $store --run 8 --tap Btn_Play@2 --tap Btn_Rate
 # sum, and a grown-up types its answer.
 corner() {
   local size=$1 name=$2 shot=$3 answer i
-  local -a keys=()
-  play "$size" "$name-sum" --seed 1 --store-url $store --run 5 --tap Btn_Play@2 --tap Btn_GrownUps@4 \
+  shift 3
+  local -a keys=() more=("$@")
+  play "$size" "$name-sum" --seed 1 --store-url $store "${more[@]}" --run 5 --tap Btn_Play@2 --tap Btn_GrownUps@4 \
     --dump-state "$work/$name-sum.json@4.5"
   answer=$(python3 -c 'import json, re, sys
 texts = json.load(open(sys.argv[1]))["texts"]
@@ -96,10 +97,20 @@ print(sum(map(int, re.findall(r"\d+", question))))' "$work/$name-sum.json")
   for ((i = 0; i < ${#answer}; i++)); do
     keys+=(--tap "Gate_Key${answer:i:1}@$((5 + i))")
   done
-  play "$size" "$name" --seed 1 --store-url $store --run 9 --tap Btn_Play@2 --tap Btn_GrownUps@4 "${keys[@]}" \
-    --tap Corner_WrongPair@8.2 --shot "$shot@8.8"
+  play "$size" "$name" --seed 1 --store-url $store "${more[@]}" --run 9 --tap Btn_Play@2 --tap Btn_GrownUps@4 \
+    "${keys[@]}" --tap Corner_WrongPair@8.2 --shot "$shot@8.8"
 }
 corner $p corner 18-corner.png
+
+# The game in German and in Russian: "How hard?", the grown-ups' corner and
+# a board of letters (Russian's are Cyrillic) with every face shown.
+for language in de ru; do
+  play $p "$language-menus" --seed 1 --language "$language" --run 5 --tap Btn_Play@2 \
+    --shot "lang-$language-03-difficulty.png@4.5"
+  corner $p "$language-corner" "lang-$language-18-corner.png" --language "$language"
+  play $p "$language-letters" --seed 1 --language "$language" --start GameScene_Normal --difficulty Normal \
+    --category 0 --autoplay perfect --run 3 --shot "lang-$language-11-letters.png@2"
+done
 
 # Each board: all faces shown before play, then mid-play with a lucky pair
 # or a score popup; Easy goes on to the win popup.
@@ -200,7 +211,7 @@ done
 # Replace the whole set, so a shot dropped from this list does not linger;
 # the browser's own screenshot (web-phone.png) is made elsewhere and stays.
 mkdir -p "$out"
-rm -f "$out"/[0-9][0-9]-*.png "$out"/wide-*.png
+rm -f "$out"/[0-9][0-9]-*.png "$out"/wide-*.png "$out"/lang-*.png
 cp "$staged"/*.png "$out"/
 count=$(find "$out" -maxdepth 1 -name '*.png' | wc -l)
 echo "screenshots: $count pictures, $(du -ch "$out"/*.png | tail -1 | cut -f1) in $out"

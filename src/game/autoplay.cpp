@@ -6,6 +6,7 @@
 #include "game/bonus_autoplay.h"
 #include "navigation/home_button.h"
 #include "platform/engine/engine.h"
+#include "state/config.h"
 
 namespace meadow {
 
@@ -56,6 +57,7 @@ void Autoplay::OnSceneLoaded() {
     queued_card_ = {};
     card_tap_queued_ = false;
     cards_turned_ = false;
+    pass_the_turn_ = mode_ == AutoplayMode::Turns;
     next_tap_at_ = engine_.clock().now() + NextPause();
     // Random looks a while longer at a new screen, now and then long enough
     // for its last buttons to have flown in.
@@ -66,7 +68,7 @@ void Autoplay::BeforeFrame() {
     ConfirmLastTap();
     // The objects on screen are about to go: the next screen is a frame away.
     if (engine_.scenes().has_pending_load()) return;
-    if (mode_ == AutoplayMode::Perfect) {
+    if (mode_ != AutoplayMode::Random) {
         // A fade is taking the child elsewhere already: a calm player waits.
         if (engine_.scenes().Find("Fader")) return;
         // The surprise egg: tapped three times like a child would.
@@ -96,7 +98,18 @@ void Autoplay::ConfirmLastTap() {
     if (!landed) return;
     cards_turned_ = true;
     // Cards are turned two at a time: the second closes the turn.
+    if (first_card_ && queued_card_) TurnEnded(*queued_card_.get());
     first_card_ = first_card_ ? ObjectRef{} : queued_card_;
+}
+
+void Autoplay::TurnEnded(const SceneObject& second) {
+    if (mode_ != AutoplayMode::Turns) return;
+    const std::string* first_face = KnownFace(*first_card_.get());
+    const std::string* second_face = KnownFace(second);
+    const bool found = first_face && second_face && *first_face == *second_face;
+    // A pair found keeps the turn, so the child lets it go next; two
+    // different cards have passed it.
+    pass_the_turn_ = found;
 }
 
 void Autoplay::RememberShownFaces(const std::vector<SceneObject*>& cards) {
@@ -160,6 +173,8 @@ SceneObject* Autoplay::ChooseOnBoard(const std::vector<SceneObject*>& tappable) 
 
 SceneObject* Autoplay::ChooseCard(const std::vector<SceneObject*>& covered) {
     if (covered.empty()) return nullptr;
+    if (pass_the_turn_ && Config::PlayerCount == 2)
+        if (SceneObject* card = ChooseToPassTheTurn(covered)) return card;
     std::vector<SceneObject*> unknown;
     for (SceneObject* card : covered)
         if (!KnownFace(*card)) unknown.push_back(card);
@@ -177,6 +192,24 @@ SceneObject* Autoplay::ChooseCard(const std::vector<SceneObject*>& covered) {
             }
     }
     return PickAny(unknown.empty() ? covered : unknown);
+}
+
+SceneObject* Autoplay::ChooseToPassTheTurn(const std::vector<SceneObject*>& covered) const {
+    // The first card turned, or any card whose face differs from another
+    // one still covered: with one pair left there is nothing to pass with.
+    const std::string* other_than = first_card_ ? KnownFace(*first_card_.get()) : nullptr;
+    if (first_card_ && !other_than) return nullptr;
+    for (SceneObject* card : covered) {
+        const std::string* face = KnownFace(*card);
+        if (!face) continue;
+        if (other_than) {
+            if (*face != *other_than) return card;
+            continue;
+        }
+        for (SceneObject* partner : covered)
+            if (const std::string* other = KnownFace(*partner); other && *other != *face) return card;
+    }
+    return nullptr;
 }
 
 SceneObject* Autoplay::PickAny(const std::vector<SceneObject*>& objects) {

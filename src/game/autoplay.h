@@ -24,10 +24,15 @@
 //    then. Like a child it is curious: a button it has never
 //    pressed comes up more often than one it knows. It looks a little
 //    longer at a new screen, and now and then presses again at once.
-// Both tap only what a child could press (Engine::PressableObjects): active,
+//  - turns: plays as perfect, but on a board for two children the turn
+//    passes on: the first child opens the board with two different cards,
+//    and from then on each child finds one pair on its turn and then turns
+//    two different cards, so both children find pairs (on a Tiny board the
+//    second child finds both); with one child it is perfect.
+// All tap only what a child could press (Engine::PressableObjects): active,
 // shown, enabled, on the screen and not covered.
-// On a board for two children either plays both children's turns: the
-// perfect one never misses, so the turn stays with the first child; the
+// On a board for two children every autoplay plays both children's turns:
+// the perfect one never misses, so the turn stays with the first child; the
 // random one passes it at every wrong pair.
 //
 // The pauses and choices come from the autoplay's own dice, seeded from the
@@ -69,7 +74,7 @@ public:
     static constexpr int kWayOutOdds = 4;
     static constexpr int kCuriosity = 3;
 
-    // `mode` is Perfect or Random. The engine must outlive the autoplay.
+    // `mode` is Perfect, Random or Turns. The engine must outlive the autoplay.
     Autoplay(Engine& engine, AutoplayMode mode, std::uint64_t seed, std::string startup_scene);
     Autoplay(const Autoplay&) = delete;
     Autoplay& operator=(const Autoplay&) = delete;
@@ -90,6 +95,8 @@ private:
     SceneObject* ChooseTarget(const std::vector<SceneObject*>& tappable, const std::vector<SceneObject*>& cards);
     SceneObject* ChooseOnBoard(const std::vector<SceneObject*>& tappable);
     SceneObject* ChooseCard(const std::vector<SceneObject*>& covered);
+    SceneObject* ChooseToPassTheTurn(const std::vector<SceneObject*>& covered) const;
+    void TurnEnded(const SceneObject& second);
     SceneObject* PickAny(const std::vector<SceneObject*>& objects);
     SceneObject* PickLikeAChild(const std::vector<SceneObject*>& objects);
     int Appeal(const SceneObject& object) const;
@@ -114,6 +121,9 @@ private:
     bool card_tap_queued_ = false;
     // A card of this board has been turned: play has begun.
     bool cards_turned_ = false;
+    // Turns: the child whose turn it is opens the board, or has found its
+    // pair, and now lets the other have a go.
+    bool pass_the_turn_ = false;
     // The names of the buttons random has pressed in this run.
     std::set<std::string> tried_;
 };

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "state/config.h"
 #include "support/engine_fixture.h"
 
 namespace meadow {
@@ -142,6 +143,45 @@ TEST_F(AutoplayTest, PerfectRemembersTurnedFacesWhenThePreviewIsNotSeen) {
     EXPECT_EQ(board->face_up_taps, 0);
     // Each face is turned unknown at most once; then its pair is known.
     EXPECT_LE(board->mismatches, 2);
+}
+
+// The board's turns, pair by pair, as "found" or "missed".
+std::vector<std::string> Turns(const std::vector<std::string>& taps_on_cards, const std::vector<std::string>& faces) {
+    std::vector<std::string> turns;
+    for (std::size_t i = 0; i + 1 < taps_on_cards.size(); i += 2)
+        turns.push_back(faces[std::stoi(taps_on_cards[i].substr(4))] == faces[std::stoi(taps_on_cards[i + 1].substr(4))]
+                            ? "found"
+                            : "missed");
+    return turns;
+}
+
+TEST_F(AutoplayTest, TurnsPassesTheTurnAfterEachPairSoBothChildrenFindPairsWithOneChildItIsPerfect) {
+    const struct {
+        int players;
+        std::vector<std::string> turns;
+    } cases[] = {
+        // The last pair cannot be missed: there is nothing else to turn.
+        {2, {"missed", "found", "missed", "found", "found"}},
+        {1, {"found", "found", "found"}},
+    };
+    const std::vector<std::string> faces = {"lion", "cat", "owl", "owl", "lion", "cat"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.players) + " player(s)");
+        Config::ResetToProcessStart();
+        Config::PlayerCount = c.players;
+        taps.clear();
+        Autoplay autoplay(engine(), AutoplayMode::Turns, 5, "Startup");
+        Driver().Load("Startup");
+        Play(autoplay, 20);
+        ASSERT_NE(board, nullptr);
+        std::vector<std::string> on_cards;
+        for (const TapAt& tap : taps)
+            if (tap.name.starts_with("Card")) on_cards.push_back(tap.name);
+        EXPECT_EQ(Turns(on_cards, faces), c.turns);
+        EXPECT_EQ(board->pairs_found, 3) << "the board was not won";
+        EXPECT_EQ(board->face_up_taps, 0);
+    }
+    Config::ResetToProcessStart();
 }
 
 TEST_F(AutoplayTest, RandomPressesOnlyWhatAChildCouldAndASeedReplaysItExactly) {

@@ -13,8 +13,17 @@
 #   - every egg paid for is either in the cupboard as a sticker or still
 #     waiting to be opened, and the cupboard's places agree with the count
 #     of stickers won.
+# The boards of two children and of the family's photos are played too: the
+# stored PlayerCount is 1 for four runs (each difficulty once), then 2 for
+# four (played by the autoplay that lets each child find a pair and pass the
+# turn), and the data folder holds the family's photos (some made into cards
+# before the first run, one with a card already, a new one before the first
+# run and after each finished run for the killed starts to make a card of,
+# and a damaged one skipped with a warning at every start), so one board in
+# seven deals photos. A kill never loses a photo card or leaves half of one.
 # Now and then, and at the end, a run is let finish and checked against
-# --dump-state.
+# --dump-state; those runs take turns between photos and another set, and
+# between one child and two.
 #
 #   kill_loop_test.sh MEMORY_MEADOW_BINARY
 #
@@ -40,6 +49,8 @@ readonly LOADED_AT=0.1
 # The last frame of a finished run (frames are 1/60 s): what it shows is
 # what the quit saves.
 readonly LAST_FRAME_AT=29.975
+# Moments of a finished run at which the board is looked at as well.
+readonly PLAY_DUMPS_AT="4 7.5 11 14.5 18 21.5 25"
 readonly DIFFICULTIES=(Easy Normal Hard Tiny)
 declare -rA PAIRS=([Easy]=3 [Normal]=6 [Hard]=8 [Tiny]=2)
 # Where each difficulty's level stands in a progress string (below).
@@ -54,6 +65,13 @@ readonly KEYS=(EasyLevelNum EffectsVolume EggPaid EggsIndex HardLevelNum Languag
 # places as one bit each, and whether an egg was paid for and not opened).
 readonly FRESH="0 1 1 1 1"
 readonly FRESH_CUPBOARD="0 0 0"
+readonly PHOTOS=6
+# Made into cards before the first run, enough for a Hard board.
+readonly PHOTOS_ADDED=8
+# One new photo is put into the photos folder before the first run and
+# after every finished run, for the killed starts that follow to make a card of.
+readonly PHOTOS_MADE=$((PHOTOS_ADDED + KILLS / FINISH_EVERY + 2))
+readonly DAMAGED_PHOTO_WARNING='[warning] photo "damaged.png" is skipped: '
 
 work=$(mktemp -d)
 game_pid=
@@ -135,6 +153,7 @@ read_store() {
   for key in EggPaid MusicOn VoicesOn; do
     ((value_of[$key] == 0 || value_of[$key] == 1)) || fail "progress.txt holds $key=${value_of[$key]}"
   done
+  ((value_of[PlayerCount] == players)) || fail "PlayerCount went from $players to ${value_of[PlayerCount]} by itself"
   # Nobody switches the sound off here.
   ((value_of[MusicOn] == 1 && value_of[VoicesOn] == 1)) || fail "a sound switch went off by itself"
   for ((bit = 0; bit < 16; bit++)); do filled=$((filled + (places >> bit & 1))); done
@@ -210,7 +229,9 @@ read_log() {
   fi
   local note
   for note in "${notes[@]}"; do
-    if [[ $note =~ ^\[(warning|error)\] ]]; then
+    if [[ $note == "$DAMAGED_PHOTO_WARNING"* ]]; then
+      continue
+    elif [[ $note =~ ^\[(warning|error)\] ]]; then
       fail "the game's log says: $note"
     elif [[ $note =~ ^\[debug\]\ progress\ saved:\ ([0-9]+)\ coins,\ levels\ ([0-9]+)/([0-9]+)/([0-9]+)/([0-9]+)$ ]]; then
       reported="${BASH_REMATCH[1]} ${BASH_REMATCH[2]} ${BASH_REMATCH[3]} ${BASH_REMATCH[4]} ${BASH_REMATCH[5]}"
@@ -264,22 +285,58 @@ check_after_run() {
     cut_reports=$((cut_reports + 1))
   fi
   explains "$saved" "$now" "$difficulty" "$saved_cupboard" "$now_cupboard" || fail "$why"
+  check_photo_cards
   bonus_visits=$((bonus_visits + visits))
   saved=$now
   saved_cupboard=$now_cupboard
 }
 
+# The family's photo cards: none is ever lost or changed, and each new one
+# is a whole PNG (ending in its IEND chunk), never half a card a kill cut off.
+declare -A card_sums=()
+photo_cards=0
+photos_given=$PHOTOS_ADDED
+check_photo_cards() {
+  local -a cards=("$data"/photo-cards/*.png) sums
+  ((${#cards[@]} >= photo_cards)) || fail "photo cards were lost: ${#cards[@]} of the $photo_cards there were"
+  ((${#cards[@]} <= photos_given)) || fail "${#cards[@]} photo cards for $photos_given good photos"
+  mapfile -t sums < <(cksum "${cards[@]}")
+  local line card sum
+  for line in "${sums[@]}"; do
+    card=${line#* * }
+    sum=${line%% *}
+    if [[ -n ${card_sums[$card]-} ]]; then
+      [[ ${card_sums[$card]} == "$sum" ]] || fail "the photo card $card changed"
+      continue
+    fi
+    [[ $(tail -c 8 "$card" | od -An -tx1 | tr -d ' \n') == 49454e44ae426082 ]] ||
+      fail "the photo card $card is not a whole PNG"
+    card_sums[$card]=$sum
+  done
+  photo_cards=${#cards[@]}
+}
+
+# The children taking turns on the boards, as "How hard?" stores the choice,
+# written into the saved progress before a run (the game's first run on the
+# folder wrote every key).
+players=1
+store_players() {
+  players=$1
+  sed -i "s/^PlayerCount=.*/PlayerCount=$players/" "$progress"
+}
+
 before_snapshot() {
   if [[ -f $progress ]]; then before_text=$(cat -A "$progress"); else before_text="(no file)"; fi
-  rm -f loaded.json
+  rm -f loaded.json play-*.json
 }
 
 # The command line of a run into `args`, a new category each time.
 args=()
 game_arguments() {
-  local run=$1 seed=$2 difficulty=$3
+  local run=$1 seed=$2 difficulty=$3 category=$4 autoplay=perfect
+  ((players == 1)) || autoplay=turns
   args=(--headless --seed "$seed" --run "$run" --data-dir "$data" --start "GameScene_$difficulty"
-    --category "$((RANDOM % 6))" --difficulty "$difficulty" --autoplay perfect --dump-state "loaded.json@$LOADED_AT")
+    --category "$category" --difficulty "$difficulty" --autoplay "$autoplay" --dump-state "loaded.json@$LOADED_AT")
 }
 
 # Microseconds of wall-clock time, into `clock_us` (no subshell: this runs
@@ -294,15 +351,20 @@ read_clock() {
 # cut off, and what it saved is what its last frame showed.
 finished=0
 finish_run() {
-  local seed=$1 difficulty=$2
-  game_arguments "$FINISHED_RUN" "$seed" "$difficulty"
+  local seed=$1 difficulty=$2 category=$((finished % 2 == 0 ? PHOTOS : RANDOM % PHOTOS))
+  store_players $((finished % 4 < 2 ? 1 : 2))
+  game_arguments "$FINISHED_RUN" "$seed" "$difficulty" "$category"
+  ((category != PHOTOS)) || photo_runs=$((photo_runs + 1))
+  ((players == 1)) || two_player_runs=$((two_player_runs + 1))
   local had_temp=false
   find_temps
   ((${#temps[@]} == 0)) || had_temp=true
-  run_what="finished run, seed $seed, $difficulty"
+  run_what="finished run, seed $seed, $difficulty, category $category, $players player(s)"
   before_snapshot
   local status=0
-  "$binary" "${args[@]}" --dump-state "end.json@$LAST_FRAME_AT" >run.log 2>&1 || status=$?
+  local moments=() t
+  for t in $PLAY_DUMPS_AT; do moments+=(--dump-state "play-$t.json@$t"); done
+  "$binary" "${args[@]}" "${moments[@]}" --dump-state "end.json@$LAST_FRAME_AT" >run.log 2>&1 || status=$?
   ((status == 0)) || fail "the finished run exited with $status"
   grep -qF 'state dump "loaded.json"' run.log || fail "the finished run wrote no loaded.json"
   check_after_run "$difficulty"
@@ -312,21 +374,95 @@ finish_run() {
     grep -q "a save cut off when the game last ended" run.log || fail "the cut-off save was not cleared"
   fi
   python3 "$here/progress_file.py" "$progress" end.json || fail "the saved progress is not what the game showed"
+  (($(grep -cF "$DAMAGED_PHOTO_WARNING" run.log) == 1)) || fail "the damaged photo was not said once, at the start"
+  python3 - "$category" "$players" play-*.json end.json <<'PY' || fail "the board was not played as chosen"
+import json, sys
+
+category, players = int(sys.argv[1]), int(sys.argv[2])
+problems = []
+for name in sys.argv[3:]:
+    dump = json.load(open(name))
+    if not dump["scene"].startswith("GameScene_"):
+        continue
+    cards = [b for b in dump["buttons"] if b["name"].startswith("Card")]
+    photos = [c for c in cards if c["picture"].startswith("photo-")]
+    if category == 6 and len(photos) != len(cards):
+        problems.append(f"{name}: {len(cards) - len(photos)} of {len(cards)} cards are not the family's photos")
+    if category != 6 and photos:
+        problems.append(f"{name}: {len(photos)} photos dealt from category {category}")
+    # The children's badges come in as play begins (a card can be pressed),
+    # and never for one child.
+    badges = {"PlayerPairs1", "PlayerPairs2"} & {t["name"] for t in dump["texts"]}
+    playing = any(c["enabled"] for c in cards)
+    if players == 1 and badges:
+        problems.append(f"{name}: one child, yet the board shows {sorted(badges)}")
+    if players == 2 and playing and len(badges) != 2:
+        problems.append(f"{name}: two children, yet the board shows the badges {sorted(badges)}")
+heard = [a["clip"] for a in dump["audio_record"] if a["source"] == "ObjectAudio"]
+# Two children pass the turn, with its call; one child never does.
+passed = sum(a["clip"] == "TurnSwap" for a in dump["audio_record"])
+if (players == 2) != (passed > 0):
+    problems.append(f"the turn passed {passed} time(s) with {players} player(s)")
+# A found pair of photos is cheered, never named.
+if category == 6 and (not heard or set(heard) != {"clapps"}):
+    problems.append(f"the photo pairs were heard as {heard}")
+if category != 6 and "clapps" in heard:
+    problems.append("a named pair was cheered instead")
+if problems:
+    sys.exit("\n".join(problems))
+PY
   finished=$((finished + 1))
 }
 
-# How long a start takes on this machine and build: the kills are spread
-# over the start and the first moments of play.
+# The family's photos, small PNGs of one colour each, and one cut short.
+python3 - "$PHOTOS_MADE" <<'PY'
+import struct, sys, zlib
+
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+def png(width, height, colour):
+    rows = b"".join(b"\0" + bytes(colour) * width for _ in range(height))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+for i in range(1, int(sys.argv[1]) + 1):
+    open(f"photo-{i}.png", "wb").write(png(40 + i, 30 + 2 * i, (25 * i % 256, (220 - 20 * i) % 256, (90 + 15 * i) % 256)))
+open("damaged.png", "wb").write(png(50, 50, (200, 30, 30))[:70])
+PY
+added=()
+for ((i = 1; i <= PHOTOS_ADDED; i++)); do added+=("photo-$i.png"); done
+status=0
+"$binary" --data-dir "$data" --add-photos "${added[@]}" damaged.png >run.log 2>&1 || status=$?
+((status == 1)) && grep -qF 'skipped "damaged.png"' run.log && grep -qF "set has $PHOTOS_ADDED photos" run.log ||
+  fail "--add-photos did not make $PHOTOS_ADDED cards and skip the damaged photo (status $status)"
+mkdir "$data/photos"
+cp photo-1.png damaged.png "$data/photos/"
+check_photo_cards
+give_photo() {
+  photos_given=$((photos_given + 1))
+  cp "photo-$photos_given.png" "$data/photos/"
+}
+give_photo
+
+# How long a start takes on this machine and build, on a copy of the data
+# folder (its photos read, the new one made into a card): the kills are
+# spread over the start and the first moments of play. Its progress file,
+# every key at its default, starts the real folder's.
+cp -r "$data" first
 read_clock
 launched=$clock_us
-"$binary" --headless --run 0.05 >run.log 2>&1 || fail "the game does not start"
+"$binary" --headless --run 0.05 --data-dir first >run.log 2>&1 || fail "the game does not start"
 read_clock
+cp first/progress.txt "$progress"
 start_ms=$(((clock_us - launched) / 1000 + 1))
 shortest_ms=$((start_ms / 2))
 longest_ms=$((start_ms + (start_ms > 200 ? start_ms / 2 : 100)))
 
 read_clock
 began=$clock_us
+photo_runs=0
+two_player_runs=0
 kills=0
 cut_saves=0
 run=0
@@ -339,13 +475,18 @@ while ((kills < KILLS)); do
   run=$((run + 1))
   if ((kills > 0 && kills % FINISH_EVERY == 0 && finished < kills / FINISH_EVERY)); then
     finish_run "$seed" "$difficulty"
+    give_photo
     continue
   fi
 
-  game_arguments "$KILLED_RUN" "$seed" "$difficulty"
+  store_players $(((run - 1) / 4 % 2 + 1))
+  category=$((RANDOM % (PHOTOS + 1)))
+  ((category != PHOTOS)) || photo_runs=$((photo_runs + 1))
+  ((players == 1)) || two_player_runs=$((two_player_runs + 1))
+  game_arguments "$KILLED_RUN" "$seed" "$difficulty" "$category"
   delay_ms=$((shortest_ms + RANDOM % (longest_ms - shortest_ms + 1)))
   delay=$(printf '%d.%03d' $((delay_ms / 1000)) $((delay_ms % 1000)))
-  run_what="seed $seed, $difficulty, killed after $delay s"
+  run_what="seed $seed, $difficulty, category $category, $players player(s), killed after $delay s"
   before_snapshot
   "$binary" "${args[@]}" >run.log 2>&1 &
   game_pid=$!
@@ -364,8 +505,10 @@ finish_run "$((base_seed + run))" "${DIFFICULTIES[run % ${#DIFFICULTIES[@]}]}"
 
 read_clock
 elapsed_ms=$(((clock_us - began) / 1000))
+# What kills left of the cards being made: never shown, but noted.
+card_temps=("$data"/photo-cards/.*.tmp-*)
 read -r coins easy normal hard tiny <<<"$saved"
 read -r stickers _ _ <<<"$saved_cupboard"
-printf 'PASS: %d kills (%d during a save, %d before its report), %d finished runs; levels reached Tiny %d, Easy %d, Normal %d, Hard %d; %d coins, %d bonus visits paid for, %d stickers in the cycle; %d.%d s (a start takes %d ms; kills %d..%d ms after launch; base seed %d)\n' \
-  "$kills" "$cut_saves" "$cut_reports" "$finished" "$tiny" "$easy" "$normal" "$hard" "$coins" "$bonus_visits" "$stickers" \
+printf 'PASS: %d kills (%d during a save, %d before its report), %d finished runs (%d runs on photos, %d of two children; %d photo cards, %d temporary card files left by kills); levels reached Tiny %d, Easy %d, Normal %d, Hard %d; %d coins, %d bonus visits paid for, %d stickers in the cycle; %d.%d s (a start takes %d ms; kills %d..%d ms after launch; base seed %d)\n' \
+  "$kills" "$cut_saves" "$cut_reports" "$finished" "$photo_runs" "$two_player_runs" "$photo_cards" "${#card_temps[@]}" "$tiny" "$easy" "$normal" "$hard" "$coins" "$bonus_visits" "$stickers" \
   $((elapsed_ms / 1000)) $((elapsed_ms % 1000 / 100)) "$start_ms" "$shortest_ms" "$longest_ms" "$base_seed"

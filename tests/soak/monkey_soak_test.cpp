@@ -1,6 +1,7 @@
 // The random autoplay let loose on the whole game for over half an hour of
 // game time in all, split by the scene it starts on, with the game's rules
-// checked after every frame (see soak_watch.h) and not one warning allowed. A quit does not end a soak:
+// checked after every frame (see soak_watch.h and board_watch.h) and not one
+// warning allowed. A quit does not end a soak:
 // the game is opened again over the same saved progress, as a child would
 // open it again, and play goes on from the start-up scene.
 
@@ -13,21 +14,27 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/app/launch_options.h"
 #include "platform/app/log.h"
+#include "platform/host/own_photos.h"
 #include "platform/loader/media_catalogue.h"
+#include "platform/sdl/photo_import.h"
 #include "platform/store/memory_store.h"
+#include "soak/board_watch.h"
 #include "soak/soak_watch.h"
 #include "state/asset_catalogue.h"
 #include "state/config.h"
 #include "game/game_settings.h"
 #include "state/stored_progress.h"
 #include "support/long_runs.h"
+#include "support/photo_fixtures.h"
 #include "support/scene_files.h"
+#include "support/scratch_folder.h"
 #include "support/whole_game.h"
 
 namespace meadow {
@@ -49,8 +56,12 @@ struct SoakCase {
     std::vector<std::string> reaches;
     // What the game must have made for a moment (see SoakWatch::Transients).
     std::vector<std::string> shows = {};
-    // Children taking turns, as "How hard?" last stored it.
+    // Children taking turns, as "How hard?" last stored it: two must have
+    // passed the turn both ways and each found a pair.
     int players = 1;
+    // The family's photos made into cards before the soak (and one damaged
+    // photo skipped): a soak with photos must have played a board of them.
+    int photos = 0;
 };
 
 void PrintTo(const SoakCase& c, std::ostream* out) { *out << c.name; }
@@ -91,6 +102,13 @@ const SoakCase kSoaks[] = {
     {"EasyTwoChildren", "GameScene_Easy", Difficulty::Easy, 1, 90, 540, 960, 91, 5,
      {"Btn_Start", "Btn_Home", "Btn_Next", "Card1", "Card2", "Card3", "Card3_Match"},
      {"ScorePopup", "Firework"}, 2},
+    // Two children on the smallest board, whose badges share its top with home.
+    {"TinyTwoChildren", "GameScene_Tiny", Difficulty::Tiny, 4, 90, 540, 960, 133, 3,
+     {"Btn_Start", "Btn_Home", "Btn_Next", "Card1", "Card1_Match", "Card2", "Card2_Match"}, {"Firework"}, 2},
+    // The family's photos, enough for Tiny and Easy boards and too few for
+    // Normal and Hard, chosen on "Pick your pictures!".
+    {"EasyPhotos", "Objects_Menu", Difficulty::Easy, std::nullopt, 0, 540, 960, 122, 5,
+     {"6", "Btn_Start", "Btn_Home", "Card1", "Card1_Match", "Card2", "Card3"}, {"ScorePopup"}, 1, 5},
     // Coins for several visits: every won board leads to the egg.
     {"Bonus", "BonusScene", Difficulty::Easy, 4, 480, 540, 960, 71, 6, {"Egg", "Btn_Back", "Btn_Next"},
      {"Sparkle", "Fader"}},
@@ -133,6 +151,21 @@ protected:
         AssetCatalogue::Clear();
     }
 
+    // The family's photos, `count` small ones of different sizes and a
+    // damaged one, made into cards in `folder` as the desktop game makes them.
+    static std::vector<Picture> FamilyPhotos(const std::filesystem::path& folder, int count) {
+        const std::filesystem::path photos = folder / kPhotosDropFolder;
+        std::filesystem::create_directories(photos);
+        CapturedLog import_log;
+        const SdlLibraries libraries(import_log.log(), SdlLibraries::Wants{});
+        for (int i = 0; i < count; ++i)
+            testing::SavePng(*testing::Quarters(60 + 7 * i, 50 + 5 * i, i),
+                             photos / ("photo-" + std::to_string(i) + ".png"));
+        testing::WriteBytes(photos / "damaged.png", testing::PngHeaderOnly(50, 50));
+        EXPECT_EQ(ImportDroppedPhotos(folder, import_log.log()), count);
+        return OwnPhotoCards(folder);
+    }
+
     SoakLog log_;
     MediaCatalogue media_;
     // A page of the game's own, so the rate-us star and the check are there to be pressed.
@@ -146,6 +179,13 @@ TEST_P(MonkeySoakTest, KeepsTheGamesRulesAfterEveryFrame) {
     if (soak.coins > 0) store.SetInt(kCoinsKey, soak.coins);
     store.SetInt(kPlayerCountKey, soak.players);
     testing::SoakWatch watch(testing::SceneObjectCounts("scenes"), soak.coins);
+    testing::ScratchFolder data_folder("soak-photos");
+    const std::vector<Picture> photos = soak.photos > 0 ? FamilyPhotos(data_folder.path(), soak.photos)
+                                                        : std::vector<Picture>{};
+    ASSERT_EQ(photos.size(), static_cast<std::size_t>(soak.photos));
+    std::set<std::string> photo_names;
+    for (const Picture& photo : photos) photo_names.insert(photo.name);
+    testing::BoardWatch boards(photo_names);
 
     const double soak_seconds = soak.minutes * 60 * testing::LongRunScale();
     double played = 0;
@@ -166,8 +206,11 @@ TEST_P(MonkeySoakTest, KeepsTheGamesRulesAfterEveryFrame) {
             // The board that would have sent the child to the bonus scene.
             if (starts_in_bonus) Config::PreviousScene = "GameScene_Easy";
         }
-        testing::WholeGame game(launch, {media_, store, log_.log(), watch.StorePageOpener(store_page_)});
+        testing::WholeGame game(launch, {media_, store, log_.log(), watch.StorePageOpener(store_page_)}, photos);
+        // What a photo board says is checked; elsewhere nobody reads it.
+        game.driver().mixer().set_recording(!photos.empty());
         watch.BeginRun(game.engine(), run == 0 && starts_in_bonus ? 1 : 0);
+        boards.BeginRun(game.engine(), game.driver().audio_record());
 
         while (!game.quit_requested() && played + game.engine().clock().now() < soak_seconds) {
             game.Frame();
@@ -177,7 +220,8 @@ TEST_P(MonkeySoakTest, KeepsTheGamesRulesAfterEveryFrame) {
                 recent.push_back((tapped ? tapped->name() : std::string("(gone)")) + at);
                 if (recent.size() > 12) recent.pop_front();
             }
-            const std::optional<std::string> problem = watch.AfterFrame();
+            std::optional<std::string> problem = watch.AfterFrame();
+            if (!problem) problem = boards.AfterFrame();
             const std::optional<std::string> said = log_.TakeNew();
             if (problem || said) {
                 std::string presses;
@@ -194,13 +238,25 @@ TEST_P(MonkeySoakTest, KeepsTheGamesRulesAfterEveryFrame) {
     }
 
     std::printf("[   soak   ] %s: %.1f s of game time, %d taps, %d quits, %d bonus visits, %d stickers, "
-                "%d store page openings, %zu buttons\n",
+                "%d store page openings, %zu buttons; %d turns passed, %d photo boards (%d won), %d photo pairs\n",
                 soak.name, played, watch.taps(), quits, watch.bonus_visits(), watch.stickers_won(),
-                watch.store_page_openings(), watch.pressed().size());
+                watch.store_page_openings(), watch.pressed().size(), boards.turns_passed(), boards.photo_boards(),
+                boards.photo_boards_won(), boards.photo_pairs());
     for (const std::string& button : soak.reaches)
         EXPECT_TRUE(Reached(watch.pressed(), button)) << "the monkey never pressed \"" << button << "\"";
     for (const std::string& effect : soak.shows)
         EXPECT_TRUE(watch.made().contains(effect)) << "the game never made a \"" << effect << "\"";
+    if (soak.players == 2) {
+        EXPECT_GE(boards.turns_passed(), 2) << "the turn never went to the second child and back";
+        EXPECT_GT(boards.pairs_by_child()[0], 0) << "the first child never found a pair";
+        EXPECT_GT(boards.pairs_by_child()[1], 0) << "the second child never found a pair";
+    }
+    if (soak.photos > 0) {
+        EXPECT_GT(boards.photo_boards(), 0) << "no board of the family's photos was dealt";
+        EXPECT_GT(boards.photo_boards_won(), 0) << "no board of photos was won (" << boards.photo_pairs()
+                                                << " pairs found)";
+        EXPECT_GE(boards.applause(), boards.photo_pairs()) << "a pair of photos went uncheered";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(FromEachScene, MonkeySoakTest, ::testing::ValuesIn(kSoaks),

@@ -229,8 +229,10 @@ const std::map<std::string, Valued, std::less<>>& ValuedOptions() {
                  o.autoplay = AutoplayMode::Perfect;
              } else if (value == "random") {
                  o.autoplay = AutoplayMode::Random;
+             } else if (value == "turns") {
+                 o.autoplay = AutoplayMode::Turns;
              } else {
-                 return std::string(option) + ": " + Shown(value) + " is not perfect or random";
+                 return std::string(option) + ": " + Shown(value) + " is not perfect, random or turns";
              }
              return {};
          }},
@@ -330,8 +332,11 @@ std::string LaunchHelpText() {
            "  --category N               picture category 0..6: 0 letters, 1 numbers, 2 animals,\n"
            "                             3 birds, 4 vegetables, 5 fruits, 6 the family's photos\n"
            "  --difficulty LEVEL         Tiny, Easy, Normal or Hard\n"
-           "  --autoplay perfect|random  the game plays itself, one tap at a time: perfect never\n"
-           "                             forgets a card, random presses any button it sees\n"
+           "  --autoplay perfect|random|turns\n"
+           "                             the game plays itself, one tap at a time: perfect never\n"
+           "                             forgets a card, random presses any button it sees, turns\n"
+           "                             plays as perfect, but two children each find a pair and\n"
+           "                             then pass the turn\n"
            "  --language CODE            speak and write this language for the run: en, de, fr,\n"
            "                             es, it, pt-BR, pt-PT, nl, pl or ru\n"
            "\n"

@@ -17,7 +17,7 @@ struct TimedAction {
 };
 
 // How the game plays itself, for tests and demos.
-enum class AutoplayMode { Off, Perfect, Random };
+enum class AutoplayMode { Off, Perfect, Random, Turns };
 
 enum class Difficulty { Easy, Normal, Hard, Tiny };
 

@@ -65,6 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(o.seed, 18446744073709551615ull);
                      EXPECT_TRUE(o.seed_given);
                  }},
+        GoodLine{"--autoplay turns", [](const LaunchOptions& o) { EXPECT_EQ(o.autoplay, AutoplayMode::Turns); }},
         GoodLine{"--window 120x8192", [](const LaunchOptions& o) {
                      EXPECT_EQ(o.window_width, 120);
                      EXPECT_EQ(o.window_height, 8192);
