@@ -14,6 +14,7 @@
 #include "navigation/register_navigation.h"
 #include "platform/engine/builtin_controllers.h"
 #include "platform/app/app_services.h"
+#include "platform/app/languages.h"
 #include "platform/app/notice.h"
 #include "platform/loader/language_media.h"
 #include "platform/loader/picture_file.h"
@@ -149,13 +150,30 @@ void GameSetup::OnEngineReady(Engine& engine) {
     // shown, in the new language, for the child to go on where it was.
     const std::size_t language =
         StartLanguage(options_.language, engine.store(), preferred_locales_, engine.log());
-    if (language_media_) ApplyLanguage(engine, *language_media_, language);
     LanguageChoice::Of(engine).set_applier([this, &engine](std::size_t chosen) {
         if (!language_media_) return;
         ApplyLanguage(engine, *language_media_, chosen);
         PublishLanguageSets(language_media_->live());
-        engine.scenes().RequestLoad(engine.scenes().active_scene_name());
+        // Before the first scene is up there is nothing to rebuild yet.
+        const std::string shown = engine.scenes().active_scene_name();
+        if (!shown.empty()) engine.scenes().RequestLoad(shown);
     });
+    if (language_media_ && language_media_->HasOverlay(language)) {
+        ApplyLanguage(engine, *language_media_, language);
+    } else if (language_media_) {
+        // A browser has only English until a language's media are fetched:
+        // the game starts in English and takes the language as soon as they
+        // come (the choice itself is not changed, only shown).
+        ApplyLanguage(engine, *language_media_, 0);
+        const std::string code(Languages()[language].code);
+        engine.app().FetchLanguagePack(code, [&engine, language, code](bool ready) {
+            if (!ready) {
+                engine.log().Warning("the media of language \"" + code + "\" could not be fetched; English for now");
+                return;
+            }
+            LanguageChoice::Of(engine).Apply(language);
+        });
+    }
 
     // The start-up scene loads only the stored values, so the menu choices
     // may be made before it runs.

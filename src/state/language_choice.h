@@ -32,6 +32,12 @@ public:
     // whether it changed; a language whose media cannot be had leaves the
     // game as it was.
     void Choose(std::size_t language, std::function<void(bool changed)> done);
+    // Puts a language whose media are ready in place and shows it, without
+    // making it the grown-ups' choice (the system's language at a first
+    // start, once a browser has fetched it).
+    void Apply(std::size_t language) {
+        if (applier_) applier_(language);
+    }
 
     // A screen rebuilt for a new language asks whether the grown-ups'
     // corner was open on it, to open it again; asking forgets it.

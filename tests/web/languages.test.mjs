@@ -1,4 +1,5 @@
-// A language's media in the browser: a site made from a media folder with
+// A language's media in the browser: a German browser's first visit starts
+// in German, its part fetched then. A site made from a media folder with
 // two languages besides English (copies of a few English files, made here)
 // leaves them out of the first visit; asking for one as the game does
 // brings its files into the media folder, and the offline copy keeps it
@@ -11,7 +12,7 @@ import { execFileSync } from 'node:child_process';
 import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { kWait, logLines, onScene, openBrowser, repo, startServer, waitForState } from './support.mjs';
+import { kWait, logLines, onScene, openBrowser, press, repo, startServer, waitForState } from './support.mjs';
 
 const build = path.resolve(repo, process.env.MEADOW_WEB_BUILD ?? 'build-wasm');
 
@@ -19,6 +20,7 @@ const build = path.resolve(repo, process.env.MEADOW_WEB_BUILD ?? 'build-wasm');
 function siteWithLanguages(work) {
   const media = path.join(work, 'media');
   cpSync(path.join(build, 'media'), media, { recursive: true });
+  rmSync(path.join(media, 'languages'), { recursive: true, force: true });
   for (const code of ['de', 'fr']) {
     const folder = path.join(media, 'languages', code);
     mkdirSync(path.join(folder, 'sounds/objects/animal'), { recursive: true });
@@ -69,7 +71,8 @@ test('a language\'s media comes when it is asked for, and is kept offline from t
   rmSync(path.join(site, part('fr').file));
   let server = await startServer(0, site);
   const { port } = server;
-  const browser = await openBrowser({ locale: 'de-DE' });
+  // A browser whose languages the game lacks starts in English and fetches none.
+  const browser = await openBrowser({ locale: 'ja-JP' });
   const { page } = browser;
   const requested = [];
   browser.context.on('request', (request) => requested.push(new URL(request.url()).pathname.slice(1)));
@@ -93,7 +96,7 @@ test('a language\'s media comes when it is asked for, and is kept offline from t
   });
 
   await t.test('the game hears the browser\'s preferred languages', async () => {
-    assert.ok((await logLines(page)).some((line) => line.includes('the browser prefers the languages de-DE')));
+    assert.ok((await logLines(page)).some((line) => line.includes('the browser prefers the languages ja-JP')));
   });
 
   await t.test('asked for, a language\'s files arrive in the media folder as they were', async () => {
@@ -128,4 +131,26 @@ test('a language\'s media comes when it is asked for, and is kept offline from t
     assert.equal((await languageFiles(page, 'de')).length, 3);
     server = await startServer(port, site);  // for the closing stop
   });
+});
+
+test('a first visit in a German browser fetches German and shows it, without making it the kept choice', async (t) => {
+  const server = await startServer();
+  const browser = await openBrowser({ locale: 'de-DE' });
+  const { page } = browser;
+  const requested = [];
+  browser.context.on('request', (request) => requested.push(new URL(request.url()).pathname.slice(1)));
+  t.after(async () => { await browser.close(); await server.stop(); });
+
+  await page.goto(`${server.origin}/index.html`);
+  await waitForState(page, onScene('Startup'), 'the start-up screen');
+  await page.waitForFunction(() => (window.Module?.logLines ?? []).some((line) => line.includes('language: Deutsch')),
+    null, { timeout: kWait });
+  assert.deepEqual(requested.filter((file) => file.includes('language-')).map((file) => file.replace(/\.[0-9a-f]+\.pack$/, '')),
+    ['media/language-de']);
+  await press(page, 'Btn_Play');
+  const dump = await waitForState(page, onScene('CategoryScene'), 'How hard?');
+  assert.ok(dump.texts.some((text) => text.text === 'Wie schwer?'), JSON.stringify(dump.texts.map((text) => text.text)));
+  const kept = await page.evaluate(() => FS.analyzePath('/progress/progress.txt').exists
+    ? FS.readFile('/progress/progress.txt', { encoding: 'utf8' }) : '');
+  assert.ok(!/^Language=[0-9]/m.test(kept), `the system's language was kept as a choice:\n${kept}`);
 });

@@ -39,6 +39,14 @@ LanguageOverlay DescribeOverlay(const MediaCatalogue& english, const fs::path& m
 LanguageMedia::LanguageMedia(MediaCatalogue& live, fs::path media_folder, Log& log)
     : live_(live), english_(live), media_folder_(std::move(media_folder)), log_(log) {}
 
+bool LanguageMedia::HasOverlay(std::size_t language) const {
+    if (language == 0) return true;
+    if (language >= Languages().size()) return false;
+    std::error_code error;
+    return fs::is_regular_file(OverlayFolder(media_folder_, std::string(Languages()[language].code)) / "media.json",
+                               error);
+}
+
 MoEntries LanguageMedia::Apply(std::size_t language) {
     live_ = english_;
     if (language == 0 || language >= Languages().size()) return {};

@@ -45,6 +45,10 @@ public:
     // its catalogue cannot be read).
     MoEntries Apply(std::size_t language);
 
+    // Whether the language's overlay is in the media folder: English and
+    // every language on a desktop; in a browser, only once fetched.
+    bool HasOverlay(std::size_t language) const;
+
     const MediaCatalogue& live() const { return live_; }
     const std::filesystem::path& media_folder() const { return media_folder_; }
 
