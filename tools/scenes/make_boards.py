@@ -301,15 +301,17 @@ def win_menu():
                     # This board's coins: one coin for every 5, popping in
                     # as the count beside the total goes up.
                     {"name": "WinCoinRow", "position": [0, -0.05]},
+                    # The count and the total grow away from the gap between
+                    # them, so a long word for "coins" never runs into the count.
                     {
                         "name": "WinBoardCoinsText",
-                        "position": [-1.35, -0.92],
-                        "text": {"text": "+0", "size": 0.62, "color": WIN_BOARD_COINS_COLOUR},
+                        "position": [-0.9, -0.92],
+                        "text": {"text": "+0", "size": 0.62, "color": WIN_BOARD_COINS_COLOUR, "align": "right"},
                     },
                     {
                         "name": "WinCoinsText",
-                        "position": [0.75, -0.92],
-                        "text": {"text": "Coins: 0", "size": 0.5, "color": WIN_COINS_COLOUR},
+                        "position": [-0.5, -0.92],
+                        "text": {"text": "Coins: 0", "size": 0.46, "color": WIN_COINS_COLOUR, "align": "left"},
                     },
                     {
                         "name": "Btn_Next",
