@@ -4,92 +4,34 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "menus/button_animation.h"
-#include "menus/register_menus.h"
 #include "menus/toggle_music.h"
-#include "navigation/register_navigation.h"
-#include "platform/audio/audio_source.h"
-#include "platform/headless/headless_driver.h"
-#include "platform/loader/media_catalogue.h"
-#include "platform/loader/scene_file_source.h"
-#include "support/menu_scene_source.h"
+#include "support/category_screen.h"
 #include "state/asset_catalogue.h"
 #include "state/config.h"
 
 namespace meadow {
 namespace {
 
-ClipRef Clip(std::string name) { return std::make_shared<AudioClip>(AudioClip{std::move(name), 0.3, ""}); }
-
-class SettingsPanelTest : public ::testing::Test {
+// The difficulty screen of the grown-ups' tests, with the settings panel's own views.
+class SettingsPanelTest : public testing::CategoryScreenTest {
 protected:
-    SettingsPanelTest() {
-        media_ = testing::GeneratedMedia(log_.log());
-        // The audio objects at their start-up volumes, as the start-up scene leaves them.
-        source_.Add("Boot", [](SceneBuilder& b) {
-            b.AddAudioSource(b.AddObject("AudioSource"));
-            b.AddAudioSource(b.AddObject("BgMusic")).set_volume(0.2f);
-            b.AddAudioSource(b.AddObject("ObjectAudio")).set_volume(1.0f);
-        });
-        RegisterNavigation(registry_);
-        RegisterMenus(registry_);
-    }
-
-    void SetUp() override {
-        ASSERT_TRUE(std::filesystem::exists("scenes/CategoryScene.json") && std::filesystem::exists("media/media.json"))
-            << "run the tests from the build folder";
-        Config::ResetToProcessStart();
-        AssetCatalogue::UiSounds = std::make_shared<const SoundBank>(SoundBank{Clip("Ui_17"), Clip("Ui_11")});
-        driver_ = std::make_unique<HeadlessDriver>(source_, registry_);
-        driver_->Load("Boot");
-        for (const char* name : {"AudioSource", "BgMusic", "ObjectAudio"})
-            driver_->engine().scenes().MakePersistent(*driver_->Find(name));
-        OpenScreen();
-    }
-    void TearDown() override {
-        driver_.reset();
-        Config::ResetToProcessStart();
-        AssetCatalogue::Clear();
-    }
-
-    // Loads the screen and lets its entrance finish.
+    // Loads the screen again and lets its entrance finish.
     void OpenScreen() {
-        driver_->Load("CategoryScene");
-        ASSERT_EQ(driver_->engine().scenes().active_scene_name(), "CategoryScene")
-            << driver_->engine().scenes().last_load_error();
+        Open("CategoryScene");
         driver_->RunFor(1.2);
     }
     void OpenPanel() {
         ASSERT_TRUE(driver_->Tap("Btn_Settings"));
         driver_->RunFor(1.0);
     }
-    // The moment the command of the last tap ran: before that frame's clock moved.
-    double TappedAt() const { return driver_->now() - driver_->frame_time(); }
-    void StepUntilJustBefore(double moment) {
-        while (driver_->now() + driver_->frame_time() + Clock::kTolerance < moment) driver_->Step();
-    }
-
-    SceneObject& Object(const char* name) {
-        SceneObject* object = driver_->Find(name);
-        if (!object) throw std::runtime_error(std::string("no object ") + name);
-        return *object;
-    }
     ButtonAnimation& Screen() { return *Object("Menu").FindController<ButtonAnimation>(); }
     bool BackdropShown() { return Object("Settings").image->shown; }
-    std::vector<std::string> Clicks() { return driver_->mixer().ClipsHeard("AudioSource"); }
     PictureRef Picture(const char* id) const { return media_.FindPicture(id); }
-
-    MediaCatalogue media_;
-    ControllerRegistry registry_;
-    CapturedLog log_;
-    testing::MenuSceneSource source_{media_, registry_, log_.log()};
-    std::unique_ptr<HeadlessDriver> driver_;
 };
 
 TEST_F(SettingsPanelTest, TwoPressesOfTheSettingsButtonOpenThePanelOnceWithOneClick) {
