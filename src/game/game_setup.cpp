@@ -14,7 +14,6 @@
 #include "navigation/register_navigation.h"
 #include "platform/engine/builtin_controllers.h"
 #include "platform/app/app_services.h"
-#include "platform/app/languages.h"
 #include "platform/app/notice.h"
 #include "platform/loader/language_media.h"
 #include "platform/loader/picture_file.h"
@@ -165,14 +164,7 @@ void GameSetup::OnEngineReady(Engine& engine) {
         // the game starts in English and takes the language as soon as they
         // come (the choice itself is not changed, only shown).
         ApplyLanguage(engine, *language_media_, 0);
-        const std::string code(Languages()[language].code);
-        engine.app().FetchLanguagePack(code, [&engine, language, code](bool ready) {
-            if (!ready) {
-                engine.log().Warning("the media of language \"" + code + "\" could not be fetched; English for now");
-                return;
-            }
-            LanguageChoice::Of(engine).Apply(language);
-        });
+        LanguageChoice::Of(engine).Show(language);
     }
 
     // The start-up scene loads only the stored values, so the menu choices

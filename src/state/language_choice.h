@@ -32,12 +32,9 @@ public:
     // whether it changed; a language whose media cannot be had leaves the
     // game as it was.
     void Choose(std::size_t language, std::function<void(bool changed)> done);
-    // Puts a language whose media are ready in place and shows it, without
-    // making it the grown-ups' choice (the system's language at a first
-    // start, once a browser has fetched it).
-    void Apply(std::size_t language) {
-        if (applier_) applier_(language);
-    }
+    // The same without making it the grown-ups' choice: the system's
+    // language at a first start, once a browser has fetched its media.
+    void Show(std::size_t language);
 
     // A screen rebuilt for a new language asks whether the grown-ups'
     // corner was open on it, to open it again; asking forgets it.
@@ -45,6 +42,9 @@ public:
     void set_reopen_corner() { reopen_corner_ = true; }
 
 private:
+    // Fetches, then puts the language in place; `keep` makes it the choice.
+    void FetchThenApply(std::size_t language, bool keep, std::function<void(bool changed)> done);
+
     Engine& engine_;
     Applier applier_;
     std::size_t current_ = 0;
